@@ -1,0 +1,102 @@
+// The engine: scenes by number, the frame loop, time, input dispatch and redraws.
+// One Engine exists at a time; game code reaches it through Engine::instance().
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Backend.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+
+namespace engine {
+
+class Engine {
+ public:
+  // The canvas: portrait, origin at the centre, y up.
+  static constexpr float kCanvasWidth = 800;
+  static constexpr float kCanvasHeight = 1280;
+
+  explicit Engine(std::unique_ptr<Backend> backend);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& instance();          // the live engine; aborts when there is none
+  static Engine* instanceOrNull();
+
+  Backend& backend() { return *backend_; }
+
+  void registerScene(int number, std::string name, SceneBuilder builder);
+  // Opens scene `number` at the end of the current frame (at once before the first frame).
+  void loadScene(int number);
+  Scene* activeScene() const { return scene_.get(); }
+
+  // One frame: clock, events, start/update, sequences, end-of-frame work, and a
+  // render when something changed.
+  void runFrame();
+  // Frames until quit(): paced to the display and sleeping while nothing is due.
+  // `betweenFrames` runs on this thread before each frame (the automation driver).
+  int run(const std::function<void()>& betweenFrames = {});
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // Input injection, handled in the next frame (used by the back-end and automation).
+  void pushEvent(InputEvent e);
+  // Pointer click in canvas units, hit-tested like a mouse click; returns the object
+  // that received it (nullptr when none) once it has been delivered.
+  Object* deliverClick(Vec2 canvasPoint);
+  Object* hitTest(Vec2 canvasPoint) const;
+
+  // Something visible changed: the next frame renders.
+  static void requestRedraw();
+  bool redrawPending() const;
+  // Something animates on its own (particles): keep producing frames.
+  static void requestContinuousFrames();
+
+  // Time state (read through engine::Time).
+  std::uint64_t frameCount() const { return frame_; }
+  double gameTime() const { return gameTime_; }
+  double realTime() const { return realTime_; }
+  float deltaTime() const { return delta_; }
+  float unscaledDeltaTime() const { return unscaledDelta_; }
+  float timeScale() const { return timeScale_; }
+  void setTimeScale(float s);
+
+  // Input state of the current frame.
+  bool keyDown(Key k) const;
+  const std::string& textInput() const { return text_; }
+
+  // Seconds of real time until the next wait expires; negative when none waits.
+  double secondsUntilNextDue() const;
+
+ private:
+  void openScene(int number);
+
+  std::unique_ptr<Backend> backend_;
+  struct SceneEntry {
+    std::string name;
+    SceneBuilder builder;
+  };
+  std::map<int, SceneEntry> scenes_;
+  std::unique_ptr<Scene> scene_;
+  int pendingScene_ = -1;
+  bool quitRequested_ = false;
+
+  std::vector<InputEvent> events_;
+  std::vector<InputEvent> injected_;
+  bool keys_[static_cast<int>(Key::Count)] = {};
+  std::string text_;
+
+  std::uint64_t frame_ = 0;
+  double startReal_ = 0;
+  double lastReal_ = 0;
+  double gameTime_ = 0, realTime_ = 0;
+  float delta_ = 0, unscaledDelta_ = 0;
+  float timeScale_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+// A scene: a tree of objects under one root, with its own scheduler of timed
+// sequences. Scenes are built by a builder function when opened by number.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Sequence.h"
+
+namespace engine {
+
+class Scene {
+ public:
+  Scene(int number, std::string name);
+  ~Scene();  // drops the sequences first, then the objects
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  int number() const { return number_; }
+  const std::string& name() const { return name_; }
+  Object& root() { return *root_; }
+  const Object& root() const { return *root_; }
+  Scheduler& scheduler() { return scheduler_; }
+
+  // The component whose state the automation driver reports (`state`).
+  Component* controller() const { return controller_; }
+  void setController(Component* c) { controller_ = c; }
+
+  // Lookups over the whole scene. findObject takes a path from the root ("A/B") or,
+  // when no such path exists, the first object of that name anywhere.
+  Object* findObject(std::string_view pathOrName) const;
+  std::vector<Object*> findWithTag(std::string_view tag) const;
+
+  // Engine hooks.
+  void awakeAll();                   // awake() on every component, tree order
+  void updateAll();                  // start() where due, then update(), on visible objects
+  void removeDestroyed();            // end of frame
+  void awakeComponent(Component& c); // for components added to a live scene
+  bool awake() const { return awake_; }
+
+ private:
+  int number_;
+  std::string name_;
+  Scheduler scheduler_;
+  std::unique_ptr<Object> root_;
+  Component* controller_ = nullptr;
+  bool awake_ = false;
+};
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+}  // namespace engine

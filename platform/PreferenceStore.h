@@ -1,0 +1,51 @@
+// The persistent key-value store of texts and integers shared by all scenes.
+// Writes are held in memory until flush(), which commits them atomically and
+// durably; a process killed at any moment leaves the store as of its last flush.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace platform {
+
+class PreferenceStore {
+ public:
+  using Value = std::variant<std::int32_t, std::string>;
+
+  // Opens (or creates) the store at `path`. A file that cannot be read as a store
+  // is renamed aside (a line is logged) and the store starts empty.
+  static std::unique_ptr<PreferenceStore> open(const std::string& path);
+  // A store that keeps everything in memory (tests); flush() does nothing.
+  static std::unique_ptr<PreferenceStore> inMemory();
+
+  virtual ~PreferenceStore() = default;
+
+  bool hasKey(const std::string& key) const;
+  // A missing key, or one holding the other kind, reads as the default.
+  std::string getString(const std::string& key, const std::string& def = "") const;
+  std::int32_t getInt(const std::string& key, std::int32_t def = 0) const;
+  void setString(const std::string& key, const std::string& value);
+  void setInt(const std::string& key, std::int32_t value);
+  void deleteKey(const std::string& key);
+  // Every key currently held (for backup and clearing).
+  std::map<std::string, Value> all() const { return values_; }
+
+  // Commits the held writes; false (and a logged line) when the commit failed, in
+  // which case the writes stay held for the next flush.
+  virtual bool flush() = 0;
+
+ protected:
+  std::map<std::string, Value> values_;
+  std::map<std::string, std::optional<Value>> pending_;  // nullopt = delete
+};
+
+// The process-wide store (like the phone's preferences). Set once at start-up;
+// tests install an in-memory store.
+PreferenceStore& prefs();
+void setPrefs(std::unique_ptr<PreferenceStore> store);
+
+}  // namespace platform

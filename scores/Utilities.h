@@ -1,0 +1,74 @@
+// Free operations over the score history, the mid-game save, the advertising
+// counter, the data files, the log and the score-file cipher.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Utilities {
+
+// Results.
+void OfflineGameResults(const std::string& hostPlayer, const std::string& guestPlayer,
+                        const std::string& winningPlayer);
+void OnlineGameResults(const std::string& hostPlayer, const std::string& guestPlayer,
+                       const std::string& winningPlayer);
+void AddToTotal(const std::string& listName, const std::string& playerName,
+                const std::string& otherPlayerName);
+void AddToMatchTotal(const std::string& listName, const std::string& player1Name,
+                     const std::string& player2Name);
+void AddToHostList(const std::string& hostPlayer);
+void AddToGuestList(const std::string& guestPlayer);
+void AddToRemoteList(const std::string& remotePlayer);
+void AddToOfflineMatches(const std::string& playerName);
+void AddToOnlineMatches(const std::string& playerName);
+
+// Readers.
+std::int32_t GetScore(const std::string& playerName);
+std::int32_t GetLoss(const std::string& playerName);
+std::int32_t GetIScore(const std::string& playerName);
+std::int32_t GetILoss(const std::string& playerName);
+std::string GetLastWin(const std::string& playerName);
+std::string GetILastWin(const std::string& playerName);
+std::string GetCombinedLastWin(const std::string& playerName);
+std::int32_t GetOfflineMatchScore(const std::string& playerName, const std::string& opponentName);
+std::int32_t GetOfflineMatchLoss(const std::string& playerName, const std::string& opponentName);
+std::string GetOfflineMatchLastWin(const std::string& playerName, const std::string& opponentName);
+std::int32_t GetOnlineMatchScore(const std::string& playerName, const std::string& opponentName);
+std::int32_t GetOnlineMatchLoss(const std::string& playerName, const std::string& opponentName);
+std::string GetOnlineMatchLastWin(const std::string& playerName, const std::string& opponentName);
+
+// Mid-game save.
+void SetMidGame(const std::string& midgameFlag, const std::string& midgameHost,
+                const std::string& midgameOpponent, std::int32_t midgameHostScore,
+                std::int32_t midgameOpponentScore);
+std::string GetMidGameFlag();
+std::string GetMidGameHost();
+std::string GetMidGameOpponent();
+std::int32_t GetMidGameHostScore();
+std::int32_t GetMidGameOpponentScore();
+
+// Advertising counter.
+std::int32_t GetHBA();
+void UpdateHBA(std::int32_t hbaValue);
+void AddToHBA();
+
+// Time stamps: "yyyyMMddHHmm" of the local time, and its display form.
+std::string TimeStampNow();
+std::string DisplayTimeStamp(const std::string& stamp);
+
+// Files and log.
+bool WriteLog(const std::string& debugLine);  // false when the file could not be written
+void EmptyLog();
+bool CheckFile(const std::string& filename);
+
+// Cipher. The pass phrase is a setting; its default is kDefaultPassPhrase.
+extern const char* const kDefaultPassPhrase;
+void SetPassPhrase(const std::string& phrase);
+std::string GetKey(const std::string& password);
+std::string Encrypt(const std::string& data);
+// nullopt (and the reason in *error) when the text is not Base64, not whole
+// blocks, or badly padded.
+std::optional<std::string> Decrypt(const std::string& data, std::string* error = nullptr);
+
+}  // namespace Utilities
