@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "platform/Ads.h"
+#include "platform/DataDir.h"
+#include "platform/TestDir.h"
+
+namespace {
+
+// Sets an environment variable for one scope.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  ~EnvVar() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+}  // namespace
+
+TEST(DataDir, DefaultFollowsXdg) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* expected;
+  };
+  for (const auto& c : {Case{"/data/x", "/home/u", "/data/x/tenslots"},
+                        Case{"/data/x/", "/home/u", "/data/x/tenslots"},
+                        Case{"relative", "/home/u", "/home/u/.local/share/tenslots"},
+                        Case{nullptr, "/home/u", "/home/u/.local/share/tenslots"},
+                        Case{"", nullptr, "./tenslots-data"}}) {
+    EnvVar xdg("XDG_DATA_HOME", c.xdg), home("HOME", c.home);
+    EXPECT_EQ(platform::defaultDataDir(), c.expected);
+  }
+}
+
+TEST(DataDir, SetDataDirCreatesPrivateDirectories) {
+  TestDir dir;
+  const std::string app = dir.file("a/b/tenslots");
+  platform::setDataDir(app + "/");
+  EXPECT_EQ(platform::dataDir(), app);
+  EXPECT_EQ(platform::dataPath("log.txt"), app + "/log.txt");
+  struct stat st {};
+  ASSERT_EQ(::stat(app.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+namespace {
+
+class ReadyVideo : public platform::VideoAdService {
+ public:
+  bool isSupported() const override { return true; }
+  void initialize(const std::string&, bool) override {}
+  bool isReady(const std::string& p) const override { return p == "rewardedVideo"; }
+  platform::PlacementContent* placementContent(const std::string&) override { return nullptr; }
+};
+
+}  // namespace
+
+TEST(Ads, DesktopServicesFillNothingAndDoublesReplaceThem) {
+  auto& video = platform::videoAds();
+  video.initialize(platform::AdSettings::videoGameId(), false);
+  EXPECT_FALSE(video.isSupported());
+  EXPECT_FALSE(video.isReady("rewardedVideo"));
+  EXPECT_EQ(video.placementContent("rewardedVideo"), nullptr);
+
+  auto& banners = platform::bannerAds();
+  banners.initialize(platform::AdSettings::bannerAppId());
+  auto banner = banners.createBanner(platform::AdSettings::bannerAdUnitId(),
+                                     platform::BannerAdService::Position::Bottom);
+  ASSERT_NE(banner, nullptr);
+  banner->loadAd();
+  banner->loadAd();
+
+  platform::setVideoAds(std::make_unique<ReadyVideo>());
+  EXPECT_TRUE(platform::videoAds().isReady("rewardedVideo"));
+  platform::setVideoAds(nullptr);
+  EXPECT_FALSE(platform::videoAds().isSupported());
+
+  const std::string id = platform::AdSettings::videoGameId();
+  EXPECT_EQ(id.size(), 7u);
+  EXPECT_EQ(id.find_first_not_of("0123456789"), std::string::npos);
+}
