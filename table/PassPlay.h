@@ -1,0 +1,190 @@
+// The table controller: owns the game on the table (deck, slots, piles, players,
+// mode, settings) and runs it as a machine of named steps, one step per frame.
+// Its member functions are spread over table/ (state, steps, rules) and board/
+// (the timed sequences that move the cards).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Sequence.h"
+#include "engine/Sprite.h"
+
+namespace engine {
+class Object;
+class Text;
+class Image;
+class Button;
+class FadeGroup;
+class ParticleEffect;
+}  // namespace engine
+
+namespace platform {
+class Banner;
+}
+
+class PassPlay : public engine::Component {
+ public:
+  static constexpr int kDeckSize = 53;  // index 0 unused
+  static constexpr int kSlots = 11;     // index 0 unused
+
+  PassPlay();
+  ~PassPlay() override;
+
+  // ---- Class-level state: one copy per process, shared with the sequences and
+  // the input components, outliving a visit to the table.
+  static std::array<std::string, kDeckSize> CardName;
+  static std::array<int, kDeckSize> CardFaceValue;
+
+  static std::array<int, kDeckSize> myDeck;
+  static std::array<std::string, kDeckSize> myDeckStatus;
+  static std::array<bool, kDeckSize> CardFaceUp;
+  static std::array<int, kSlots> HostCard, ClientCard;
+  static std::array<bool, kSlots> HostFaceUp, ClientFaceUp;
+  static std::array<int, kSlots> HostCardFaceValue, ClientCardFaceValue;
+  static std::array<int, kSlots> newHostCard, newClientCard;
+  static std::array<int, kSlots> newHostCardFaceValue, newClientCardFaceValue;
+  static std::array<bool, kDeckSize> newCardFaceUp;
+
+  static int lastCardDrawnFromStack;
+  static int currentCardInActiveSlot;
+  static int currentCardInDiscardStack;
+  static int chosenCard;
+  static int controllingPlayer;
+  static int startingPlayer;
+  static bool readyForCardClick;
+  static int priorLastCardDrawnFromStack, priorCurrentCardInDiscardStack,
+      priorCurrentCardInActiveSlot;
+  static int playerNumber;
+
+  static bool isComputer;
+  static bool isComputerEasy, isComputerMedium, isComputerHard;
+  static std::string currentStep;
+  static bool actionMethod;
+
+  // ---- Instance state, fresh for every visit to the table.
+  int totalCardsInDeck = 0;
+  int numberOfCardsPlayed = 0;
+  std::string player1Name, player2Name;
+  int player1Score = 0, player2Score = 0;
+  std::string lastCurrentStep;
+  bool lastCurrentStepSet = false;  // unset when the scene starts
+  bool readyForUpdate = false;
+
+  int selectedBackColor = 0;
+  int selectedWildCard = 0;
+  int selectedFieldColor = 0;
+  int speedSelection = 0;
+  float speedMultiplier = 0;
+  float baseSpeed = 0;
+  float oldSpeed = 0;
+  bool freePlay = false;
+
+  int currentHBA = 0;
+  int thresholdHBA = 0;
+  std::string appID;
+  std::unique_ptr<platform::Banner> bannerView;
+
+  float drawPositionX = -30, drawPositionY = -400;
+  float activePositionX = 100, activePositionY = -400;
+  float discardPositionX = 230, discardPositionY = -400;
+  float drawRotation = 0, activeRotation = 0, discardRotation = 0;
+
+  std::array<int, kDeckSize> newDeck{};
+  std::array<std::string, kDeckSize> newDeckStatus;
+  bool inReshuffleMode = false;
+  std::int32_t cardsInMotion = 0;
+  int cardsDiscarded = 0;
+
+  using LayoutTable = std::array<float, kSlots>;
+  LayoutTable PlayerLargeX{}, PlayerLargeY{}, PlayerSmallX{}, PlayerSmallY{};
+  LayoutTable OpponentLargeX{}, OpponentLargeY{}, OpponentSmallX{}, OpponentSmallY{};
+  LayoutTable FromPlayerX{}, FromPlayerY{}, FromPlayerScale{};
+  LayoutTable FromOpponentX{}, FromOpponentY{}, FromOpponentScale{};
+  LayoutTable ToPlayerX{}, ToPlayerY{}, ToPlayerScale{};
+  LayoutTable ToOpponentX{}, ToOpponentY{}, ToOpponentScale{};
+
+  // ---- Scene objects, bound by the scene builder.
+  std::array<engine::Object*, kDeckSize> CardObjects{};
+  std::array<engine::Image*, kDeckSize> CardSprites{};
+  std::array<engine::Text*, kDeckSize> CardLabels{};
+  std::array<engine::FadeGroup*, kDeckSize> CardGC{};
+  std::array<engine::SpriteId, kDeckSize> CardImages{};
+  std::array<engine::SpriteId, 6> BackImages{};
+  std::array<engine::SpriteId, 6> FieldImages{};
+  engine::SpriteId blankCardImage = 0;
+  engine::Image* GameFieldImage = nullptr;
+  engine::Image *DrawImage = nullptr, *ActiveImage = nullptr, *DiscardImage = nullptr;
+  engine::Image *WildCard1 = nullptr, *WildCard2 = nullptr, *WildCard3 = nullptr,
+                *WildCard4 = nullptr;
+  engine::Object *HostBox = nullptr, *GuestBox = nullptr;
+  engine::FadeGroup *HostBoxGC = nullptr, *GuestBoxGC = nullptr;
+  engine::Text *HostTypeText = nullptr, *GuestTypeText = nullptr;
+  engine::Text *PlayerName = nullptr, *PlayerScore = nullptr;
+  engine::Text *OpponentName = nullptr, *OpponentScore = nullptr;
+  engine::Text* StatusText = nullptr;
+  engine::Text* ComputerPlayText = nullptr;
+  engine::Text* MessageText = nullptr;
+  engine::FadeGroup* MessageTextCG = nullptr;
+  engine::Text* DebugText = nullptr;
+  engine::Object* ActionButtonObject = nullptr;
+  engine::Button* ActionButton = nullptr;
+  engine::Text* ActionButtonText = nullptr;
+  std::array<engine::Object*, kSlots> HostSlots{}, GuestSlots{};
+  engine::Object* WinHandScreen = nullptr;
+  engine::Text* WinHandText = nullptr;
+  engine::Object* WinGameScreen = nullptr;
+  engine::Text* WinGameText = nullptr;
+  engine::Object* LeaveGameScreen = nullptr;
+  engine::Object* ExitingTheGameScreen = nullptr;
+  engine::Object* ErrorScreen = nullptr;
+  engine::ParticleEffect *Fireworks1 = nullptr, *Fireworks2 = nullptr, *Fireworks3 = nullptr,
+                         *Fireworks4 = nullptr;
+
+  // ---- Engine hooks.
+  void awake() override;   // hides the card views before the scene starts
+  void start() override;   // start-up of the table
+  void update() override;  // the frame driver
+  void writeState(engine::JsonWriter& out) const override;
+
+  // ---- Card model.
+  static void BuildCardTables();
+  int GetCardWithStatus(const std::string& targetStatus) const;
+  static int FindCard(const std::string& cardName);
+  static void ObjectVisible(engine::Object* obj, bool newVisiblityStatus);
+  static void Debug(const std::string& message);
+
+  // ---- Set-up and the steps of a hand.
+  void Initialize();
+  void Step01ReadyToStartGame();
+  void Step01ClientReadyToStartGame(const std::string& xmitCurrentStep, int controllingPlayer);
+  void Step03PrepareToDeal();
+  void Step04ShuffleTheCards();
+  void Step06Dealing();
+  void Step07GetReadyToPlay();
+  // One pass of the shuffle over positions 1..count: every position is exchanged
+  // with a lower one, so the pass leaves no card where it was.
+  static void ShufflePass(std::array<int, kDeckSize>& deck, int count);
+  void FillSlotLayoutTables();
+  void RequestBanner();
+
+  // ---- Board sequences.
+  engine::Sequence Step03PerformDealCards();
+  engine::Sequence Step06DealCards(int controllingPlayer, int player1Cards, int player2Cards);
+  engine::Sequence Step06MoveCards(int slotNumber, int cardNumber, float destinationX,
+                                   float destinationY, float destinationScale);
+  engine::Sequence Step06CheckCards();
+  engine::Sequence Step07ShiftCardSize();
+  void MoveSlotController(const std::string& configuration);
+  engine::Sequence MoveSlots(engine::Object* go, float fromX, float fromY, float fromScale,
+                             float toX, float toY, float toScale);
+  engine::Sequence DisplayMessages();
+  void DisplayDeck();
+
+ private:
+  void SetCardScale(int k, float s);
+  int shownCardsPlayed_ = -1;  // what DebugText shows, to skip rebuilding it every frame
+};

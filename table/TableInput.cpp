@@ -1,0 +1,77 @@
+#include "table/TableInput.h"
+
+#include "engine/Input.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/Widgets.h"
+#include "table/PassPlay.h"
+#include "table/TableScene.h"
+
+int CardMgr::DeckPositionFromName(const std::string& name) {
+  if (name.size() < 6) return 0;
+  const char a = name[4], b = name[5];
+  if (a < '0' || a > '9' || b < '0' || b > '9') return 0;
+  return (a - '0') * 10 + (b - '0');
+}
+
+void CardMgr::awake() {
+  currentScene = object().scene();
+  sceneName = currentScene != nullptr ? currentScene->name() : std::string();
+  if (sceneName == table::kTableSceneName) {
+    if (engine::Object* o = currentScene->findObject("StatusText"))
+      StatusText = o->getComponent<engine::Text>();
+  }
+}
+
+void CardMgr::onPointerClick() {
+  if (sceneName != table::kTableSceneName || !PassPlay::readyForCardClick) return;
+  const int touched = DeckPositionFromName(object().name());
+
+  if (PassPlay::currentStep == "Step08DrawACard") {
+    cardClickedOn = touched;
+    nextCardInDeck = PassPlay::lastCardDrawnFromStack + 1;
+    if (cardClickedOn == PassPlay::currentCardInDiscardStack) {
+      PassPlay::actionMethod = true;
+      PassPlay::currentStep = "Step11MoveDiscardToActive";
+    }
+    if (cardClickedOn == nextCardInDeck) {
+      PassPlay::readyForCardClick = false;
+      PassPlay::currentStep = "Step09MoveDrawToActive";
+    }
+  }
+  if (PassPlay::currentStep == "Step12PlayOrDiscardACard") {
+    PassPlay::chosenCard = touched;
+    PassPlay::readyForCardClick = false;
+    PassPlay::actionMethod = true;
+    PassPlay::currentStep = "Step14PlaceActiveInSlot";
+  }
+}
+
+void CardMgr::update() {
+  if (!engine::Input::keyDown(engine::Key::Space)) return;
+  if (PassPlay::currentStep == "Step08DrawACard") {
+    PassPlay::readyForCardClick = false;
+    PassPlay::currentStep = "Step09MoveDrawToActive";
+  }
+  if (PassPlay::currentStep == "Step12PlayOrDiscardACard")
+    PassPlay::currentStep = "Step13MoveActiveToDiscard";
+}
+
+void ActionPassPlayButton::ClickActionButton() {
+  if (PassPlay::currentStep == "Step02StartGame") PassPlay::currentStep = "Step03PrepareToDeal";
+  if (PassPlay::currentStep == "Step12PlayOrDiscardACard")
+    PassPlay::currentStep = "Step13MoveActiveToDiscard";
+}
+
+void ButtonMgr::start() {
+  button = object().getComponent<engine::Button>();
+  buttonText = object().getComponentInChildren<engine::Text>();
+  buttonTextGC = buttonText != nullptr
+                     ? buttonText->object().getComponentInChildren<engine::FadeGroup>()
+                     : nullptr;
+}
+
+void ButtonMgr::update() {
+  if (button == nullptr || buttonTextGC == nullptr) return;
+  buttonTextGC->setAlpha(button->interactable() ? 1.0f : 0.5f);
+}

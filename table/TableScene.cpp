@@ -1,0 +1,202 @@
+// Builds the table scene the way a scene file would: every object is named after
+// the controller field it is bound to. The canvas is 800 x 1280 units, origin at
+// the centre, y up; the card views' parent sits at the origin, so board positions
+// are canvas units.
+#include "table/TableScene.h"
+
+#include <cstdio>
+
+#include "art/CardArt.h"
+#include "engine/Engine.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/Widgets.h"
+#include "table/PassPlay.h"
+#include "table/TableInput.h"
+
+namespace table {
+namespace {
+
+using engine::Color;
+using engine::Object;
+
+constexpr Color kWhite{255, 255, 255, 255};
+constexpr Color kCream{250, 244, 220, 255};
+constexpr Color kGold{255, 214, 90, 255};
+constexpr Color kDark{30, 30, 30, 255};
+
+Object* Node(Object* parent, const char* name, float x, float y, float w, float h) {
+  Object* o = parent->addChild(name);
+  o->setLocalPosition({x, y, 0});
+  o->setSize({w, h});
+  return o;
+}
+
+engine::Text* Label(Object* parent, const char* name, float x, float y, float w, float h,
+                    float fontSize, Color color = kWhite, bool bold = false,
+                    engine::Align align = engine::Align::Center) {
+  Object* o = Node(parent, name, x, y, w, h);
+  auto& t = o->addComponent<engine::Text>();
+  t.setFontSize(fontSize);
+  t.setColor(color);
+  t.setBold(bold);
+  t.setAlign(align);
+  return &t;
+}
+
+engine::Image* Picture(Object* parent, const char* name, float x, float y, float w, float h,
+                       engine::SpriteId sprite) {
+  Object* o = Node(parent, name, x, y, w, h);
+  auto& image = o->addComponent<engine::Image>();
+  image.setSprite(sprite);
+  return &image;
+}
+
+// A panel with a centred text; hidden until the game shows it.
+Object* Panel(Object* parent, const char* name, float y, float w, float h, const char* textName,
+              engine::Text** text, float fontSize) {
+  Object* panel = Node(parent, name, 0, y, w, h);
+  panel->addComponent<engine::Image>().setSprite(art::panel());
+  panel->addComponent<engine::FadeGroup>();
+  engine::Text* t = Label(panel, textName, 0, 0, w - 40, h - 40, fontSize, kGold, true);
+  if (text != nullptr) *text = t;
+  panel->setActive(false);
+  return panel;
+}
+
+Object* PlayerBox(Object* parent, const char* name, float x, const char* typeName,
+                  engine::Text** typeText, const char* nameName, engine::Text** nameText,
+                  const char* scoreName, engine::Text** scoreText) {
+  Object* box = Node(parent, name, x, 560, 380, 140);
+  box->addComponent<engine::Image>().setSprite(art::panel());
+  box->addComponent<engine::FadeGroup>();
+  *typeText = Label(box, typeName, 0, 46, 360, 30, 22, kCream);
+  *nameText = Label(box, nameName, 0, 12, 360, 40, 32, kWhite, true);
+  Label(box, "HandsWonCaption", -40, -28, 200, 30, 22, kCream, false, engine::Align::Right)
+      ->setText("Hands Won:");
+  *scoreText = Label(box, scoreName, 90, -28, 60, 34, 28, kGold, true, engine::Align::Left);
+  return box;
+}
+
+}  // namespace
+
+void buildTableScene(engine::Scene& scene) {
+  art::defineSprites();
+  Object& root = scene.root();
+  auto& pp = root.addComponent<PassPlay>();
+  scene.setController(&pp);
+
+  // Images the table chooses from.
+  for (int c = 1; c <= 52; ++c) pp.CardImages[c] = art::cardFace(c);
+  for (int i = 0; i <= 5; ++i) {
+    pp.BackImages[i] = art::cardBack(i);
+    pp.FieldImages[i] = art::tableCloth(i);
+  }
+  pp.blankCardImage = art::blankCard();
+
+  const float cw = art::kCardWidth, ch = art::kCardHeight;
+  const float canvasW = engine::Engine::kCanvasWidth, canvasH = engine::Engine::kCanvasHeight;
+
+  // Cloth first, so everything else is drawn over it. It catches no clicks.
+  pp.GameFieldImage = Picture(&root, "GameFieldImage", 0, 0, canvasW, canvasH, art::tableCloth(2));
+  pp.GameFieldImage->setRaycastTarget(false);
+
+  pp.HostBox = PlayerBox(&root, "HostBox", -200, "HostTypeText", &pp.HostTypeText, "PlayerName",
+                         &pp.PlayerName, "PlayerScore", &pp.PlayerScore);
+  pp.GuestBox = PlayerBox(&root, "GuestBox", 200, "GuestTypeText", &pp.GuestTypeText,
+                          "OpponentName", &pp.OpponentName, "OpponentScore", &pp.OpponentScore);
+  pp.ComputerPlayText =
+      Label(&root, "ComputerPlayText", 200, 462, 380, 44, 17, kCream, false, engine::Align::Center);
+  pp.StatusText = Label(&root, "StatusText", -90, 440, 600, 40, 28, kWhite, true);
+  pp.DebugText = Label(&root, "DebugText", -300, 628, 200, 20, 12, Color{255, 255, 255, 110},
+                       false, engine::Align::Left);
+
+  // Slot markers: kept hidden at the origin by the table.
+  for (int s = 0; s < PassPlay::kSlots; ++s) {
+    char name[16];
+    std::snprintf(name, sizeof name, "HostSlots%02d", s);
+    pp.HostSlots[s] = &Picture(&root, name, 0, 0, cw, ch, art::slotMarker())->object();
+  }
+  for (int s = 0; s < PassPlay::kSlots; ++s) {
+    char name[16];
+    std::snprintf(name, sizeof name, "GuestSlots%02d", s);
+    pp.GuestSlots[s] = &Picture(&root, name, 0, 0, cw, ch, art::slotMarker())->object();
+  }
+
+  // The three piles and their captions.
+  pp.DrawImage = Picture(&root, "DrawImage", pp.drawPositionX, pp.drawPositionY, cw, ch,
+                         art::blankCard());
+  pp.ActiveImage = Picture(&root, "ActiveImage", pp.activePositionX, pp.activePositionY, cw, ch,
+                           art::blankCard());
+  pp.DiscardImage = Picture(&root, "DiscardImage", pp.discardPositionX, pp.discardPositionY, cw,
+                            ch, art::blankCard());
+  for (auto* pile : {pp.DrawImage, pp.ActiveImage, pp.DiscardImage}) pile->setRaycastTarget(false);
+  Label(&root, "DrawCaption", pp.drawPositionX, -500, 120, 26, 20, kCream)->setText("Draw");
+  Label(&root, "ActiveCaption", pp.activePositionX, -500, 120, 26, 20, kCream)->setText("Active");
+  Label(&root, "DiscardCaption", pp.discardPositionX, -500, 120, 26, 20, kCream)
+      ->setText("Discard");
+
+  // The four cards of the wild rank, fanned left of the piles.
+  Label(&root, "WildCardCaption", -270, -330, 200, 26, 20, kCream)->setText("Wild Cards");
+  engine::Image** wild[] = {&pp.WildCard1, &pp.WildCard2, &pp.WildCard3, &pp.WildCard4};
+  const char* wildNames[] = {"WildCard1", "WildCard2", "WildCard3", "WildCard4"};
+  for (int i = 0; i < 4; ++i) {
+    *wild[i] = Picture(&root, wildNames[i], -345 + 50 * i, -400, cw * 0.5f, ch * 0.5f, 0);
+    (*wild[i])->setRaycastTarget(false);
+  }
+
+  // Card views, one per deck position: "Card01" to "Card52".
+  Object* cards = Node(&root, "Cards", 0, 0, 0, 0);
+  for (int k = 1; k <= 52; ++k) {
+    char name[8];
+    std::snprintf(name, sizeof name, "Card%02d", k);
+    Object* view = Node(cards, name, pp.drawPositionX, pp.drawPositionY, cw, ch);
+    pp.CardObjects[k] = view;
+    pp.CardSprites[k] = &view->addComponent<engine::Image>();
+    pp.CardSprites[k]->setSprite(art::cardBack(1));
+    view->addComponent<engine::FadeGroup>();
+    view->addComponent<CardMgr>();
+    pp.CardLabels[k] = Label(view, "CardLabel", 0, -ch / 2 - 14, cw, 24, 18, kWhite);
+  }
+
+  // The action button and the hint line.
+  pp.ActionButtonObject = Node(&root, "ActionButtonObject", 0, -548, 300, 66);
+  pp.ActionButtonObject->addComponent<engine::Image>().setSprite(art::button());
+  pp.ActionButton = &pp.ActionButtonObject->addComponent<engine::Button>();
+  auto& actionButton = pp.ActionButtonObject->addComponent<ActionPassPlayButton>();
+  pp.ActionButton->addListener([&actionButton] { actionButton.ClickActionButton(); });
+  pp.ActionButtonObject->addComponent<ButtonMgr>();
+  pp.ActionButtonText =
+      Label(pp.ActionButtonObject, "ActionButtonText", 0, 0, 280, 56, 30, kDark, true);
+  pp.ActionButtonText->object().addComponent<engine::FadeGroup>();
+
+  pp.MessageText = Label(&root, "MessageText", 0, -603, 780, 30, 21, kCream);
+  pp.MessageText->object().addComponent<engine::FadeGroup>().setAlpha(0);
+
+  // Announcements and dialogs, drawn over the table.
+  pp.WinHandScreen = Panel(&root, "WinHandScreen", 40, 620, 300, "WinHandText", &pp.WinHandText, 44);
+  pp.WinGameScreen = Panel(&root, "WinGameScreen", 40, 660, 360, "WinGameText", &pp.WinGameText, 48);
+  engine::ParticleEffect** fireworks[] = {&pp.Fireworks1, &pp.Fireworks2, &pp.Fireworks3,
+                                          &pp.Fireworks4};
+  const char* fireworkNames[] = {"Fireworks1", "Fireworks2", "Fireworks3", "Fireworks4"};
+  const float fireworkX[] = {-250, 250, -250, 250}, fireworkY[] = {120, 120, -80, -80};
+  for (int i = 0; i < 4; ++i) {
+    Object* fw = Node(pp.WinGameScreen, fireworkNames[i], fireworkX[i], fireworkY[i], 0, 0);
+    *fireworks[i] = &fw->addComponent<engine::ParticleEffect>();
+  }
+  pp.LeaveGameScreen = Panel(&root, "LeaveGameScreen", 40, 600, 300, "LeaveGameText", nullptr, 36);
+  pp.LeaveGameScreen->find("LeaveGameText")->getComponent<engine::Text>()->setText(
+      "Leave The Game?");
+  pp.ExitingTheGameScreen =
+      Panel(&root, "ExitingTheGameScreen", 40, 600, 240, "ExitingTheGameText", nullptr, 36);
+  pp.ExitingTheGameScreen->find("ExitingTheGameText")
+      ->getComponent<engine::Text>()
+      ->setText("Leaving The Game ...");
+  pp.ErrorScreen = Panel(&root, "ErrorScreen", 40, 600, 240, "ErrorText", nullptr, 30);
+}
+
+void registerTableScene(engine::Engine& engine) {
+  engine.registerScene(kTableSceneNumber, kTableSceneName, buildTableScene);
+}
+
+}  // namespace table

@@ -1,0 +1,90 @@
+#include "TableFixture.h"
+
+namespace {
+
+using StepMachine = TableFixture;
+
+TEST_F(StepMachine, StartUpWaitsForTheActionButton) {
+  Open();
+  EXPECT_EQ(PassPlay::currentStep, "Step02StartGame");
+  EXPECT_TRUE(PassPlay::actionMethod);
+  EXPECT_EQ(text("StatusText"), "Setting Up For A Game");
+  EXPECT_EQ(text("ActionButtonObject"), "Start Game");
+  EXPECT_TRUE(obj("ActionButtonObject")->visible());
+  EXPECT_EQ(text("DebugText"), "Number Of Cards Played: 0");
+  for (int k = 1; k <= 52; ++k) EXPECT_FALSE(pp().CardObjects[k]->visible()) << k;
+}
+
+struct RewriteCase {
+  const char* step;
+  bool isComputer;
+  int controllingPlayer;
+  const char* expectedStep;
+  bool expectedGate;
+};
+
+// One frame of the driver on a waiting step, with the gate closed beforehand.
+TEST_F(StepMachine, WaitingStepsAreHandedToTheComputerOnlyOnItsTurn) {
+  const RewriteCase cases[] = {
+      {"Step02StartGame", true, 2, "Step03PrepareToDeal", false},
+      {"Step02StartGame", true, 1, "Step02StartGame", false},
+      {"Step02StartGame", false, 2, "Step02StartGame", false},
+      {"Step08DrawACard", true, 2, "Step08ComputerDrawACard", true},
+      {"Step08DrawACard", false, 2, "Step08DrawACard", false},
+      {"Step12PlayOrDiscardACard", true, 2, "Step12ComputerPlayOrDiscardACard", true},
+      {"Step12PlayOrDiscardACard", true, 1, "Step12PlayOrDiscardACard", false},
+      {"Step12PlayOrDiscardACard", false, 2, "Step12PlayOrDiscardACard", false},
+      {"NoSuchStep", true, 2, "NoSuchStep", false},
+  };
+  Open();
+  for (const auto& c : cases) {
+    PassPlay::currentStep = c.step;
+    PassPlay::isComputer = c.isComputer;
+    PassPlay::controllingPlayer = c.controllingPlayer;
+    PassPlay::actionMethod = false;
+    Frames(1);
+    EXPECT_EQ(PassPlay::currentStep, c.expectedStep) << c.step << " " << c.controllingPlayer;
+    EXPECT_EQ(PassPlay::actionMethod, c.expectedGate) << c.step << " " << c.controllingPlayer;
+  }
+}
+
+TEST_F(StepMachine, ComputerBeginsItsHandWithoutATouch) {
+  Open();
+  PassPlay::isComputer = true;
+  PassPlay::controllingPlayer = 2;
+  PassPlay::actionMethod = false;
+  Frames(1);  // the rewrite
+  EXPECT_EQ(PassPlay::currentStep, "Step03PrepareToDeal");
+  Frames(1);  // the driver opens the gate on the change and the deal starts
+  EXPECT_EQ(PassPlay::currentStep, "Step03PrepareToDealChecking");
+}
+
+TEST_F(StepMachine, ActionButtonNamesTheDealAndTheDriverOpensTheGate) {
+  Open();
+  PassPlay::actionMethod = false;
+  engine_->deliverClick(obj("ActionButtonObject")->worldCenter());
+  EXPECT_EQ(PassPlay::currentStep, "Step03PrepareToDeal");
+  EXPECT_FALSE(PassPlay::actionMethod);
+  Frames(1);
+  EXPECT_EQ(PassPlay::currentStep, "Step03PrepareToDealChecking");
+  EXPECT_EQ(text("StatusText"), "Preparing To Deal The Cards");
+  EXPECT_FALSE(obj("ActionButtonObject")->visible());
+  // Pressing during the deal changes nothing (the button is hidden and the step is not its own).
+  ActionPassPlayButton* button = obj("ActionButtonObject")->getComponent<ActionPassPlayButton>();
+  button->ClickActionButton();
+  EXPECT_EQ(PassPlay::currentStep, "Step03PrepareToDealChecking");
+}
+
+TEST_F(StepMachine, ClosedGateKeepsAServedStepFromWorkingAgain) {
+  Open();
+  PassPlay::currentStep = "Step04ShuffleTheCards";
+  PassPlay::actionMethod = false;
+  Frames(1);  // the step changed, but only the two named steps open the gate
+  Frames(3);
+  EXPECT_EQ(PassPlay::currentStep, "Step04ShuffleTheCards");
+  PassPlay::actionMethod = true;
+  Frames(1);
+  EXPECT_EQ(PassPlay::currentStep, "Step06Dealing");
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+// A headless table: the real table scene on the headless engine, with an
+// in-memory preference store and a private data directory.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Object.h"
+#include "engine/Widgets.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "menus/Launcher.h"
+#include "platform/DataDir.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Random.h"
+#include "table/PassPlay.h"
+#include "table/TableScene.h"
+
+class TableFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/tenslots-table-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    platform::setDataDir(dir_);
+    platform::setPrefs(platform::PreferenceStore::inMemory());
+    platform::seedRandom(12345);
+    Launcher::hostNickName = "Ann";
+    Launcher::guestNickName = "Bob";
+  }
+
+  void TearDown() override {
+    engine_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  platform::PreferenceStore& prefs() { return platform::prefs(); }
+
+  // Opens the table scene and runs its first frame (start-up and "Step01ReadyToStartGame").
+  void Open() {
+    engine_ = std::make_unique<engine::Engine>(engine::createHeadlessBackend());
+    table::registerTableScene(*engine_);
+    engine_->loadScene(table::kTableSceneNumber);
+    engine_->runFrame();
+  }
+
+  PassPlay& pp() { return *static_cast<PassPlay*>(engine_->activeScene()->controller()); }
+  engine::Object* obj(const std::string& name) {
+    return engine_->activeScene()->findObject(name);
+  }
+  std::string text(const std::string& name) {
+    auto* t = obj(name)->getComponentInChildren<engine::Text>();
+    return t != nullptr ? t->text() : std::string("<no text>");
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine_->runFrame();
+  }
+  // Runs frames until the step is current; false when it is not reached in time.
+  bool RunUntil(const std::string& step, int maxFrames = 3000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (PassPlay::currentStep == step) return true;
+      engine_->runFrame();
+    }
+    return PassPlay::currentStep == step;
+  }
+  // A pointer click at the centre of the object, handled within one frame.
+  engine::Object* Tap(const std::string& name) {
+    engine::Object* hit = engine_->deliverClick(obj(name)->worldCenter());
+    engine_->runFrame();
+    return hit;
+  }
+  void PressStartAndDeal() {
+    ASSERT_EQ(PassPlay::currentStep, "Step02StartGame");
+    Tap("ActionButtonObject");
+    ASSERT_TRUE(RunUntil("Step08DrawACard"));
+  }
+
+  std::unique_ptr<engine::Engine> engine_;
+  std::string dir_;
+};
