@@ -17,6 +17,7 @@ class Component {
   Component& operator=(const Component&) = delete;
 
   Object& object() const { return *object_; }
+  bool attached() const { return object_ != nullptr; }
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool on) { enabled_ = on; }

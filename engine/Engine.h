@@ -2,6 +2,7 @@
 // One Engine exists at a time; game code reaches it through Engine::instance().
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -75,6 +76,7 @@ class Engine {
 
  private:
   void openScene(int number);
+  void handleEvent(const InputEvent& e);
 
   std::unique_ptr<Backend> backend_;
   struct SceneEntry {
@@ -97,6 +99,13 @@ class Engine {
   double gameTime_ = 0, realTime_ = 0;
   float delta_ = 0, unscaledDelta_ = 0;
   float timeScale_ = 1;
+
+  bool redraw_ = true;       // the first frame always draws
+  bool continuous_ = false;  // requested during the current frame
+  bool renderedThisFrame_ = false;
+  bool inFrame_ = false;
+  bool opening_ = false;
+  std::chrono::steady_clock::time_point frameStart_{};
 };
 
 }  // namespace engine

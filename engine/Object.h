@@ -112,6 +112,8 @@ class Object {
   void attach(std::unique_ptr<Component> c);
   void setSceneRecursive(Scene* s);
   std::unique_ptr<Object> detach();
+  std::unique_ptr<Object> cloneDetached() const;
+  void redrawIfShown() const;
 
   std::string name_, tag_;
   Scene* scene_ = nullptr;

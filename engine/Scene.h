@@ -41,14 +41,21 @@ class Scene {
   void removeDestroyed();            // end of frame
   void awakeComponent(Component& c); // for components added to a live scene
   bool awake() const { return awake_; }
+  void awakeSubtree(Object& o);       // awake() below o, tree order (moved or cloned objects)
 
  private:
+  friend class Object;
+  void collectRunnable(Object& o);
+  void collectMarked(Object& o, std::vector<Object*>& out);
+
   int number_;
   std::string name_;
   Scheduler scheduler_;
   std::unique_ptr<Object> root_;
   Component* controller_ = nullptr;
   bool awake_ = false;
+  bool destroyPending_ = false;       // some object waits for removeDestroyed
+  std::vector<Component*> runnable_;  // reused by updateAll
 };
 
 using SceneBuilder = std::function<void(Scene&)>;

@@ -5,6 +5,14 @@
 
 namespace engine {
 
+namespace {
+
+// Game time is a sum of frame deltas; without a little slack a wait of exactly
+// three frames could come out a rounding error short and cost a fourth.
+constexpr double kExpirySlack = 1e-6;
+
+}  // namespace
+
 void WaitFor::await_suspend(Sequence::Handle h) {
   h.promise().scheduler->registerWait(h, clock, seconds);
 }
@@ -45,13 +53,15 @@ void Scheduler::tick(std::uint64_t frame, double gameTime, double realTime) {
   setNow(frame, gameTime, realTime);
   // Sequences started during this tick are appended and have advanced already,
   // so walking by handle snapshot is enough.
-  std::vector<Sequence::Handle> due;
+  due_.clear();
   for (const auto& e : entries_) {
     if (!e.waiting || e.lastFrame == frame) continue;
     double now = e.clock == Clock::Game ? gameTime : realTime;
-    if (now >= e.expiry) due.push_back(e.handle);
+    if (now + kExpirySlack >= e.expiry) due_.push_back(e.handle);
   }
-  for (auto h : due) {
+  // Look each handle up again: resuming one sequence can start others and move entries_.
+  for (std::size_t i = 0; i < due_.size(); ++i) {
+    Sequence::Handle h = due_[i];
     auto it = std::find_if(entries_.begin(), entries_.end(),
                            [h](const Entry& e) { return e.handle == h; });
     if (it == entries_.end() || !it->waiting) continue;
@@ -72,10 +82,10 @@ double Scheduler::secondsUntilNextDue(double gameTime, double realTime, double t
     if (!e.waiting) continue;
     double s;
     if (e.clock == Clock::Real) {
-      s = e.expiry - realTime;
+      s = e.expiry - kExpirySlack - realTime;
     } else {
       if (timeScale <= 0) continue;  // frozen game time never expires
-      s = (e.expiry - gameTime) / timeScale;
+      s = (e.expiry - kExpirySlack - gameTime) / timeScale;
     }
     best = std::min(best, std::max(0.0, s));
   }

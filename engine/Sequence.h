@@ -109,6 +109,7 @@ class Scheduler {
   void registerWait(Sequence::Handle h, Clock clock, double seconds);
 
   std::vector<Entry> entries_;
+  std::vector<Sequence::Handle> due_;  // reused by tick
   std::uint64_t frame_ = 0;
   double gameTime_ = 0, realTime_ = 0;
 };

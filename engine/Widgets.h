@@ -92,6 +92,7 @@ class ClickHandler : public Component {
   void onPointerClick() override {
     if (fn_) fn_();
   }
+  std::unique_ptr<Component> clone() const override;
 
  private:
   std::function<void()> fn_;
@@ -114,6 +115,9 @@ class ParticleEffect : public Component {
   std::unique_ptr<Component> clone() const override;
 
  private:
+  float random01();
+  void burst();
+
   bool playing_ = false;
   double nextBurst_ = 0;
   std::vector<Particle> particles_;

@@ -1,0 +1,19 @@
+#include "engine/Component.h"
+
+#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+
+namespace engine {
+
+void Component::startSequence(Sequence sequence) {
+  Scene* scene = object_ ? object_->scene() : nullptr;
+  if (!scene) {
+    // Dropping it destroys the coroutine frame unrun.
+    consoleLog("Component::startSequence: the component is not in a scene; sequence dropped");
+    return;
+  }
+  scene->scheduler().start(std::move(sequence));
+}
+
+}  // namespace engine

@@ -1,0 +1,247 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iterator>
+#include <thread>
+
+#include "engine/Log.h"
+#include "engine/Widgets.h"
+#include "engine/headless/HeadlessBackend.h"
+
+namespace engine {
+
+namespace {
+
+Engine* gInstance = nullptr;
+
+bool catchesClicks(const Object& o) {
+  for (auto& c : o.components()) {
+    if (!c->enabled()) continue;
+    if (c->receivesClicks()) return true;
+    if (auto* img = dynamic_cast<const Image*>(c.get()); img && img->raycastTarget()) return true;
+  }
+  return false;
+}
+
+bool contains(const Object& o, Vec2 p) {
+  Affine m = o.worldMatrix();
+  // An edge-on card keeps a sliver of float noise; anything under a thousandth of
+  // a square unit on the canvas is no target.
+  double area = std::abs(double(m.a) * m.d - double(m.b) * m.c) * o.size().x * o.size().y;
+  Affine inv;
+  if (!(area >= 1e-3) || !m.invert(inv)) return false;
+  Vec2 local = inv.apply(p);
+  Vec2 half{o.size().x * 0.5f, o.size().y * 0.5f};
+  return std::abs(local.x) <= half.x && std::abs(local.y) <= half.y;
+}
+
+// Depth-first in drawing order; the last hit is the topmost.
+void hitWalk(Object& o, Vec2 p, Object*& best) {
+  if (!o.activeSelf() || o.destroyed()) return;
+  if (catchesClicks(o) && contains(o, p)) best = &o;
+  for (std::size_t i = 0; i < o.childCount(); ++i) hitWalk(*o.child(i), p, best);
+}
+
+}  // namespace
+
+Engine::Engine(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {
+  if (!backend_) backend_ = createHeadlessBackend();
+  if (gInstance) consoleLog("Engine: a second engine replaces the live one");
+  gInstance = this;
+  frameStart_ = std::chrono::steady_clock::now();
+}
+
+Engine::~Engine() {
+  // The scene's onDestroy hooks may still reach the engine.
+  scene_.reset();
+  if (gInstance == this) gInstance = nullptr;
+}
+
+Engine& Engine::instance() {
+  if (!gInstance) {
+    consoleLog("Engine::instance: no engine is running");
+    std::abort();
+  }
+  return *gInstance;
+}
+
+Engine* Engine::instanceOrNull() { return gInstance; }
+
+void Engine::registerScene(int number, std::string name, SceneBuilder builder) {
+  scenes_[number] = SceneEntry{std::move(name), std::move(builder)};
+}
+
+void Engine::loadScene(int number) {
+  if (scenes_.find(number) == scenes_.end()) {
+    consoleLog("Engine::loadScene: no scene number " + std::to_string(number));
+    return;
+  }
+  // Before the first frame there is nothing to finish, so open at once (unless a
+  // builder or awake hook is asking, in which case it waits for the frame's end).
+  if (frame_ == 0 && !inFrame_ && !opening_)
+    openScene(number);
+  else
+    pendingScene_ = number;
+}
+
+void Engine::openScene(int number) {
+  auto it = scenes_.find(number);
+  if (it == scenes_.end()) return;
+  std::string name = it->second.name;
+  SceneBuilder builder = it->second.builder;  // the builder may register scenes
+  opening_ = true;
+  scene_.reset();  // sequences, onDestroy, objects of the old scene
+  scene_ = std::make_unique<Scene>(number, std::move(name));
+  scene_->scheduler().setNow(frame_, gameTime_, realTime_);
+  if (builder) builder(*scene_);
+  scene_->awakeAll();
+  opening_ = false;
+  redraw_ = true;
+}
+
+void Engine::pushEvent(InputEvent e) { injected_.push_back(std::move(e)); }
+
+void Engine::handleEvent(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEvent::Kind::Click:
+      deliverClick(e.point);
+      break;
+    case InputEvent::Kind::Key: {
+      int k = static_cast<int>(e.key);
+      if (k >= 0 && k < static_cast<int>(Key::Count)) keys_[k] = true;
+      break;
+    }
+    case InputEvent::Kind::Text:
+      text_ += e.text;
+      break;
+    case InputEvent::Kind::Quit:
+      quit();
+      break;
+    case InputEvent::Kind::Redraw:
+      redraw_ = true;
+      break;
+  }
+}
+
+void Engine::runFrame() {
+  inFrame_ = true;
+  continuous_ = false;
+  renderedThisFrame_ = false;
+  frameStart_ = std::chrono::steady_clock::now();
+  backend_->beginFrame();
+  double now = backend_->now();
+  ++frame_;
+  double unscaled = 0;
+  if (frame_ == 1)
+    startReal_ = now;
+  else
+    unscaled = std::max(0.0, now - lastReal_);
+  lastReal_ = now;
+  double scaled = unscaled * timeScale_;
+  unscaledDelta_ = static_cast<float>(unscaled);
+  delta_ = static_cast<float>(scaled);
+  gameTime_ += scaled;
+  realTime_ = now - startReal_;
+
+  std::fill(std::begin(keys_), std::end(keys_), false);
+  text_.clear();
+  // Sequences started by click handlers must see this frame's clock.
+  if (scene_) scene_->scheduler().setNow(frame_, gameTime_, realTime_);
+
+  events_.clear();
+  backend_->pollEvents(events_);
+  events_.insert(events_.end(), std::make_move_iterator(injected_.begin()),
+                 std::make_move_iterator(injected_.end()));
+  injected_.clear();  // events pushed by handlers wait for the next frame
+  for (const InputEvent& e : events_) handleEvent(e);
+
+  if (scene_) {
+    Scene& scene = *scene_;
+    scene.scheduler().setNow(frame_, gameTime_, realTime_);
+    scene.updateAll();
+    scene.scheduler().tick(frame_, gameTime_, realTime_);
+    scene.removeDestroyed();
+  }
+  if (pendingScene_ >= 0) {
+    int n = pendingScene_;
+    pendingScene_ = -1;
+    openScene(n);
+  }
+  if (redraw_) {
+    if (!backend_->headless() && scene_) backend_->render(*scene_);
+    redraw_ = false;
+    renderedThisFrame_ = true;
+  }
+  inFrame_ = false;
+}
+
+int Engine::run(const std::function<void()>& betweenFrames) {
+  while (!quitRequested_) {
+    if (betweenFrames) betweenFrames();
+    if (quitRequested_) break;
+    runFrame();
+    if (quitRequested_ || backend_->headless()) continue;
+    double interval = backend_->frameInterval();
+    double due = secondsUntilNextDue();
+    bool busy = renderedThisFrame_ || redraw_ || continuous_ || !injected_.empty() ||
+                pendingScene_ >= 0 || (due >= 0 && due <= interval);
+    if (busy) {
+      auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+          std::chrono::duration<double>(interval));
+      std::this_thread::sleep_until(frameStart_ + step);
+    } else {
+      backend_->waitForEvents(due);
+    }
+  }
+  return 0;
+}
+
+Object* Engine::hitTest(Vec2 canvasPoint) const {
+  if (!scene_) return nullptr;
+  Object* best = nullptr;
+  hitWalk(scene_->root(), canvasPoint, best);
+  return best;
+}
+
+Object* Engine::deliverClick(Vec2 canvasPoint) {
+  Object* hit = hitTest(canvasPoint);
+  for (Object* o = hit; o; o = o->parent()) {
+    std::vector<Component*> receivers;
+    for (auto& c : o->components())
+      if (c->enabled() && c->receivesClicks()) receivers.push_back(c.get());
+    if (receivers.empty()) continue;
+    for (Component* c : receivers) c->onPointerClick();
+    return o;
+  }
+  return nullptr;  // nothing under the pointer, or a panel that swallows it
+}
+
+void Engine::requestRedraw() {
+  if (gInstance) gInstance->redraw_ = true;
+}
+
+bool Engine::redrawPending() const { return redraw_; }
+
+void Engine::requestContinuousFrames() {
+  if (gInstance) gInstance->continuous_ = true;
+}
+
+void Engine::setTimeScale(float s) { timeScale_ = s > 0 ? s : 0; }
+
+bool Engine::keyDown(Key k) const {
+  int i = static_cast<int>(k);
+  return i >= 0 && i < static_cast<int>(Key::Count) && keys_[i];
+}
+
+double Engine::secondsUntilNextDue() const {
+  if (!scene_) return -1;
+  double s = scene_->scheduler().secondsUntilNextDue(gameTime_, realTime_, timeScale_);
+  if (s < 0) return s;
+  // The clocks were read at the frame's start; the frame's own work has used some of it.
+  double elapsed = std::max(0.0, backend_->now() - lastReal_);
+  return std::max(0.0, s - elapsed);
+}
+
+}  // namespace engine
