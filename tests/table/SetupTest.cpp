@@ -9,7 +9,7 @@
 
 namespace {
 
-using Setup = TableFixture;
+using GameSetup = TableFixture;
 
 struct SettingsCase {
   const char* what;
@@ -18,7 +18,7 @@ struct SettingsCase {
   float multiplier, timeScale;
 };
 
-TEST_F(Setup, SettingsAreReadWithTheirDefaults) {
+TEST_F(GameSetup, SettingsAreReadWithTheirDefaults) {
   using P = platform::PreferenceStore;
   const SettingsCase cases[] = {
       {"nothing stored", [](P&) {}, 1, 11, 2, 0, 1.0f, 5.0f},
@@ -65,7 +65,7 @@ TEST_F(Setup, SettingsAreReadWithTheirDefaults) {
   }
 }
 
-TEST_F(Setup, ModeAndDifficultyComeFromThePreferences) {
+TEST_F(GameSetup, ModeAndDifficultyComeFromThePreferences) {
   struct Case {
     const char* playType;
     const char* difficulty;
@@ -110,7 +110,7 @@ TEST_F(Setup, ModeAndDifficultyComeFromThePreferences) {
   }
 }
 
-TEST_F(Setup, UnknownDifficultyKeepsThePreviousVisitsFlags) {
+TEST_F(GameSetup, UnknownDifficultyKeepsThePreviousVisitsFlags) {
   prefs().setString("ComputerDifficulty", "Hard");
   Open();
   ASSERT_TRUE(PassPlay::isComputerHard);
@@ -139,7 +139,7 @@ struct CountingBanners : platform::BannerAdService {
 };
 }  // namespace
 
-TEST_F(Setup, ResumedGameKeepsNamesAndHandsAndRequestsTheBanner) {
+TEST_F(GameSetup, ResumedGameKeepsNamesAndHandsAndRequestsTheBanner) {
   int inits = 0, created = 0, loads = 0;
   auto banners = std::make_unique<CountingBanners>();
   banners->inits = &inits;
@@ -176,7 +176,7 @@ TEST_F(Setup, ResumedGameKeepsNamesAndHandsAndRequestsTheBanner) {
   EXPECT_EQ(client, 4);
 }
 
-TEST_F(Setup, ResumedPassAndPlayGameShowsTheGuestByName) {
+TEST_F(GameSetup, ResumedPassAndPlayGameShowsTheGuestByName) {
   prefs().setString("LocalPlayType", "PassAndPlay");
   Utilities::SetMidGame("Y", "Ann", "Bob", 1, 2);
   Open();
@@ -185,7 +185,7 @@ TEST_F(Setup, ResumedPassAndPlayGameShowsTheGuestByName) {
   EXPECT_EQ(pp().player2Score, 2);
 }
 
-TEST_F(Setup, TestFileStartsBothPlayersAtEightHands) {
+TEST_F(GameSetup, TestFileStartsBothPlayersAtEightHands) {
   std::ofstream(dir_ + "/hand8.txt") << "\n";
   Utilities::SetMidGame("Y", "Ann", "Easy Computer", 9, 2);
   Open();
@@ -194,7 +194,7 @@ TEST_F(Setup, TestFileStartsBothPlayersAtEightHands) {
   EXPECT_EQ(text("OpponentScore"), "8");
 }
 
-TEST_F(Setup, ShuffleIsAPermutationAndEachPassMovesEveryCard) {
+TEST_F(GameSetup, ShuffleIsAPermutationAndEachPassMovesEveryCard) {
   for (std::uint64_t seed : {1u, 2u, 3u, 99u}) {
     platform::seedRandom(seed);
     std::array<int, PassPlay::kDeckSize> deck{};

@@ -1,4 +1,5 @@
 #include "TableFixture.h"
+#include "table/TableInput.h"
 
 namespace {
 

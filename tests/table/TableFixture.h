@@ -42,6 +42,7 @@ class TableFixture : public ::testing::Test {
 
   // Opens the table scene and runs its first frame (start-up and "Step01ReadyToStartGame").
   void Open() {
+    engine_.reset();  // one engine at a time
     engine_ = std::make_unique<engine::Engine>(engine::createHeadlessBackend());
     table::registerTableScene(*engine_);
     engine_->loadScene(table::kTableSceneNumber);
