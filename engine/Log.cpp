@@ -1,16 +1,9 @@
 #include "engine/Log.h"
 
-#include <cstdio>
-#include <string>
+#include "platform/Log.h"
 
 namespace engine {
 
-void consoleLog(std::string_view message) {
-  // One write per line, so lines from different threads do not interleave.
-  std::string line(message);
-  line.push_back('\n');
-  std::fwrite(line.data(), 1, line.size(), stderr);
-  std::fflush(stderr);
-}
+void consoleLog(std::string_view message) { platform::logLine(message); }
 
 }  // namespace engine
