@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Utilities {
 
@@ -22,6 +23,10 @@ void AddToGuestList(const std::string& guestPlayer);
 void AddToRemoteList(const std::string& remotePlayer);
 void AddToOfflineMatches(const std::string& playerName);
 void AddToOnlineMatches(const std::string& playerName);
+// The entries of a list text: split at "|", empty pieces dropped.
+std::vector<std::string> SplitList(const std::string& text);
+// The entries of the list stored under `listName` ("HostList", "OfflineMatches", ...).
+std::vector<std::string> GetList(const std::string& listName);
 
 // Readers.
 std::int32_t GetScore(const std::string& playerName);
@@ -53,7 +58,8 @@ std::int32_t GetHBA();
 void UpdateHBA(std::int32_t hbaValue);
 void AddToHBA();
 
-// Time stamps: "yyyyMMddHHmm" of the local time, and its display form.
+// Time stamps: "yyyyMMddHHmm" of the local time, and its display form
+// "MM/dd/yyyy HH:mm"; a value that is not 12 digits is returned as it is.
 std::string TimeStampNow();
 std::string DisplayTimeStamp(const std::string& stamp);
 

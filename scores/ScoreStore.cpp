@@ -1,0 +1,218 @@
+// The score history, the mid-game save and the advertising counter, kept in the
+// process-wide preference store. Only the recording operations flush.
+#include <ctime>
+#include <limits>
+
+#include "platform/PreferenceStore.h"
+#include "scores/Utilities.h"
+
+namespace Utilities {
+
+namespace {
+
+platform::PreferenceStore& store() { return platform::prefs(); }
+
+// Counters saturate rather than wrap into negative totals.
+std::int32_t plusOne(std::int32_t v) {
+  return v == std::numeric_limits<std::int32_t>::max() ? v : v + 1;
+}
+
+void CountStep(const std::string& listName, const std::string& ownKey, const std::string& otherKey,
+               const std::string& stampSuffix) {
+  store().setInt(ownKey, store().hasKey(ownKey) ? plusOne(store().getInt(ownKey)) : 1);
+  if (listName == "Score")
+    store().setString("LastWin-" + stampSuffix, TimeStampNow());
+  else if (listName == "IScore")
+    store().setString("ILastWin-" + stampSuffix, TimeStampNow());
+  if (!store().hasKey(otherKey)) store().setInt(otherKey, 0);
+}
+
+void AddToList(const std::string& key, const std::string& entry) {
+  if (!store().hasKey(key)) {
+    store().setString(key, entry);
+    return;
+  }
+  const std::string old = store().getString(key);
+  for (const auto& piece : SplitList(old))
+    if (piece == entry) return;
+  store().setString(key, old + "|" + entry);
+}
+
+void GameResults(const std::string& hostPlayer, const std::string& guestPlayer,
+                 const std::string& winningPlayer, bool online) {
+  const std::string& loser = hostPlayer == winningPlayer ? guestPlayer : hostPlayer;
+  const std::string score = online ? "IScore" : "Score";
+  const std::string loss = online ? "ILoss" : "Loss";
+  AddToHostList(hostPlayer);
+  if (online)
+    AddToRemoteList(guestPlayer);
+  else
+    AddToGuestList(guestPlayer);
+  AddToTotal(score, winningPlayer, loser);
+  AddToTotal(loss, loser, winningPlayer);
+  AddToMatchTotal(score, winningPlayer, loser);
+  AddToMatchTotal(loss, loser, winningPlayer);
+  const std::string key = online ? "OnlineMatches" : "OfflineMatches";
+  AddToList(key, hostPlayer + "~" + guestPlayer);
+  AddToList(key, guestPlayer + "~" + hostPlayer);
+  store().flush();
+}
+
+std::string LastWinOf(const std::string& key) { return DisplayTimeStamp(store().getString(key)); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Results.
+
+void OfflineGameResults(const std::string& hostPlayer, const std::string& guestPlayer,
+                        const std::string& winningPlayer) {
+  GameResults(hostPlayer, guestPlayer, winningPlayer, false);
+}
+
+void OnlineGameResults(const std::string& hostPlayer, const std::string& guestPlayer,
+                       const std::string& winningPlayer) {
+  GameResults(hostPlayer, guestPlayer, winningPlayer, true);
+}
+
+void AddToTotal(const std::string& listName, const std::string& playerName,
+                const std::string& otherPlayerName) {
+  CountStep(listName, listName + "-" + playerName, listName + "-" + otherPlayerName, playerName);
+}
+
+void AddToMatchTotal(const std::string& listName, const std::string& player1Name,
+                     const std::string& player2Name) {
+  const std::string pairing = player1Name + "~" + player2Name;
+  CountStep(listName, listName + "-" + pairing, listName + "-" + player2Name + "~" + player1Name,
+            pairing);
+}
+
+void AddToHostList(const std::string& hostPlayer) { AddToList("HostList", hostPlayer); }
+void AddToGuestList(const std::string& guestPlayer) { AddToList("GuestList", guestPlayer); }
+void AddToRemoteList(const std::string& remotePlayer) { AddToList("RemoteList", remotePlayer); }
+void AddToOfflineMatches(const std::string& playerName) { AddToList("OfflineMatches", playerName); }
+void AddToOnlineMatches(const std::string& playerName) { AddToList("OnlineMatches", playerName); }
+
+std::vector<std::string> SplitList(const std::string& text) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('|', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) pieces.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return pieces;
+}
+
+std::vector<std::string> GetList(const std::string& listName) {
+  return SplitList(store().getString(listName));
+}
+
+// ---------------------------------------------------------------------------
+// Readers.
+
+std::int32_t GetScore(const std::string& playerName) {
+  return store().getInt("Score-" + playerName);
+}
+std::int32_t GetLoss(const std::string& playerName) { return store().getInt("Loss-" + playerName); }
+std::int32_t GetIScore(const std::string& playerName) {
+  return store().getInt("IScore-" + playerName);
+}
+std::int32_t GetILoss(const std::string& playerName) {
+  return store().getInt("ILoss-" + playerName);
+}
+std::string GetLastWin(const std::string& playerName) { return LastWinOf("LastWin-" + playerName); }
+std::string GetILastWin(const std::string& playerName) {
+  return LastWinOf("ILastWin-" + playerName);
+}
+
+std::string GetCombinedLastWin(const std::string& playerName) {
+  const std::string offline = store().getString("LastWin-" + playerName);
+  const std::string online = store().getString("ILastWin-" + playerName);
+  if (offline.empty() && online.empty()) return "";
+  if (online.empty()) return DisplayTimeStamp(offline);
+  if (offline.empty()) return DisplayTimeStamp(online);
+  return DisplayTimeStamp(offline >= online ? offline : online);  // a tie goes to offline
+}
+
+std::int32_t GetOfflineMatchScore(const std::string& playerName, const std::string& opponentName) {
+  return store().getInt("Score-" + playerName + "~" + opponentName);
+}
+std::int32_t GetOfflineMatchLoss(const std::string& playerName, const std::string& opponentName) {
+  return store().getInt("Loss-" + playerName + "~" + opponentName);
+}
+std::string GetOfflineMatchLastWin(const std::string& playerName, const std::string& opponentName) {
+  return LastWinOf("LastWin-" + playerName + "~" + opponentName);
+}
+std::int32_t GetOnlineMatchScore(const std::string& playerName, const std::string& opponentName) {
+  return store().getInt("IScore-" + playerName + "~" + opponentName);
+}
+std::int32_t GetOnlineMatchLoss(const std::string& playerName, const std::string& opponentName) {
+  return store().getInt("ILoss-" + playerName + "~" + opponentName);
+}
+std::string GetOnlineMatchLastWin(const std::string& playerName, const std::string& opponentName) {
+  return LastWinOf("ILastWin-" + playerName + "~" + opponentName);
+}
+
+// ---------------------------------------------------------------------------
+// Mid-game save.
+
+void SetMidGame(const std::string& midgameFlag, const std::string& midgameHost,
+                const std::string& midgameOpponent, std::int32_t midgameHostScore,
+                std::int32_t midgameOpponentScore) {
+  if (midgameFlag == "Y") {
+    store().setString("midgame_flag", "Y");
+    store().setString("midgame_host", midgameHost);
+    store().setString("midgame_opponent", midgameOpponent);
+    store().setInt("midgame_host_score", midgameHostScore);
+    store().setInt("midgame_opponent_score", midgameOpponentScore);
+  } else {
+    // The names and counts of the last game stay; only the flag says it is over.
+    store().setString("midgame_flag", "N");
+  }
+  store().flush();
+}
+
+std::string GetMidGameFlag() { return store().getString("midgame_flag", "N"); }
+std::string GetMidGameHost() { return store().getString("midgame_host"); }
+std::string GetMidGameOpponent() { return store().getString("midgame_opponent"); }
+std::int32_t GetMidGameHostScore() { return store().getInt("midgame_host_score"); }
+std::int32_t GetMidGameOpponentScore() { return store().getInt("midgame_opponent_score"); }
+
+// ---------------------------------------------------------------------------
+// Advertising counter.
+
+std::int32_t GetHBA() { return store().getInt("hba"); }
+
+void UpdateHBA(std::int32_t hbaValue) {
+  store().setInt("hba", hbaValue);
+  store().flush();
+}
+
+void AddToHBA() {
+  store().setInt("hba", plusOne(store().getInt("hba")));
+  store().flush();
+}
+
+// ---------------------------------------------------------------------------
+// Time stamps.
+
+std::string TimeStampNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M", &local);
+  return stamp;
+}
+
+std::string DisplayTimeStamp(const std::string& stamp) {
+  // Anything but 12 digits (a foreign backup record) is shown as it is stored.
+  if (stamp.size() != 12 || stamp.find_first_not_of("0123456789") != std::string::npos)
+    return stamp;
+  return stamp.substr(4, 2) + "/" + stamp.substr(6, 2) + "/" + stamp.substr(0, 4) + " " +
+         stamp.substr(8, 2) + ":" + stamp.substr(10, 2);
+}
+
+}  // namespace Utilities
