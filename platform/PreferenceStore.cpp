@@ -152,7 +152,10 @@ SqliteStore::OpenResult SqliteStore::openFile(std::map<std::string, Value>& into
   if (!prepare("PRAGMA integrity_check", &check, reason, result, false)) return fail(result);
   rc = sqlite3_step(check);
   std::string verdict;
-  if (rc == SQLITE_ROW) verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+  if (rc == SQLITE_ROW) {
+    const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+    verdict = v ? v : "";
+  }
   const int stepRc = rc;
   sqlite3_finalize(check);
   if (stepRc != SQLITE_ROW) return fail(classify(stepRc, reason, "integrity check"));
@@ -171,7 +174,8 @@ SqliteStore::OpenResult SqliteStore::openFile(std::map<std::string, Value>& into
   bool hasPrefs = false, hasOthers = false;
   while ((rc = sqlite3_step(tables)) == SQLITE_ROW) {
     const char* name = reinterpret_cast<const char*>(sqlite3_column_text(tables, 0));
-    if (name != nullptr && std::strcmp(name, "prefs") == 0)
+    if (name == nullptr || std::strncmp(name, "sqlite_", 7) == 0) continue;  // SQLite's own
+    if (std::strcmp(name, "prefs") == 0)
       hasPrefs = true;
     else
       hasOthers = true;
