@@ -1,10 +1,17 @@
 #include "engine/Component.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
 
 namespace engine {
+
+void Component::setEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (object_ && object_->visible()) Engine::requestRedraw();
+}
 
 void Component::startSequence(Sequence sequence) {
   Scene* scene = object_ ? object_->scene() : nullptr;

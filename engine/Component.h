@@ -20,7 +20,7 @@ class Component {
   bool attached() const { return object_ != nullptr; }
 
   bool enabled() const { return enabled_; }
-  void setEnabled(bool on) { enabled_ = on; }
+  void setEnabled(bool on);  // a visible change when a widget is switched
 
   // Hooks the engine calls. awake: once, when the scene has been built (or at once
   // for a component added to a live scene). start: once, before the first update
