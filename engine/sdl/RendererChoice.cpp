@@ -1,0 +1,35 @@
+#include "engine/sdl/RendererChoice.h"
+
+#include <dirent.h>
+
+#include <cstring>
+
+namespace engine {
+
+RendererChoice chooseRenderer(const char* userDriver, bool gpuPresent) {
+  if (userDriver && *userDriver)
+    return {RendererChoice::Kind::UserDriver,
+            std::string("SDL_RENDER_DRIVER=") + userDriver + " (set by the user)"};
+  if (!gpuPresent) return {RendererChoice::Kind::Software, "software (no GPU render node)"};
+  return {RendererChoice::Kind::Accelerated, "accelerated (GPU render node present)"};
+}
+
+bool gpuRenderNodePresent() {
+#ifdef __ANDROID__
+  return true;
+#else
+  DIR* dir = opendir("/dev/dri");
+  if (!dir) return false;
+  bool found = false;
+  while (dirent* e = readdir(dir)) {
+    if (std::strncmp(e->d_name, "renderD", 7) == 0) {
+      found = true;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+#endif
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+// Draws a scene tree with an SDL renderer: images from painted sprite textures,
+// labels from rendered text textures and particle sparks, parent before children.
+#pragma once
+
+#include <SDL.h>
+
+#include "engine/Math.h"
+#include "engine/sdl/CanvasView.h"
+#include "engine/sdl/SpriteTextures.h"
+#include "engine/sdl/TextTextures.h"
+
+namespace engine {
+
+class Fonts;
+class Object;
+class Scene;
+class Image;
+class Text;
+class ParticleEffect;
+
+class SceneDrawer {
+ public:
+  SceneDrawer(SDL_Renderer* renderer, Fonts* fonts, std::uint32_t opaqueFormat);
+
+  // Draws into the renderer's current target; the caller clears and presents.
+  void draw(const Scene& scene, const CanvasView& view);
+  void clearCaches();
+  const SpriteTextures& sprites() const { return sprites_; }
+
+  // The size a picture of `restSize` pixels (shown at scale 1 of its object) is made
+  // at when the object's own scale is `scale`: halvings below 1, quarter steps
+  // above, so a scale animation reuses a few sizes instead of making one per frame.
+  static float bucketScale(float scale);
+
+ private:
+  void drawObject(const Object& o, float opacity);
+  void drawImage(const Object& o, const Image& img, const Affine& p, float opacity);
+  void drawText(const Object& o, const Text& t, const Affine& p, float opacity);
+  void drawParticles(const ParticleEffect& fx, const Affine& p, float opacity);
+  // Local rectangle [x0, x1] x [yBottom, yTop] (y up) mapped through p.
+  void drawTexture(SDL_Texture* tex, int tw, int th, float x0, float yTop, float x1,
+                   float yBottom, const Affine& p, Color mod, bool blend, bool pixelExact);
+  void fillQuad(float x0, float yTop, float x1, float yBottom, const Affine& p, Color c);
+
+  SDL_Renderer* renderer_;
+  SpriteTextures sprites_;
+  TextTextures texts_;
+  CanvasView view_;
+  unsigned generation_ = ~0u;
+};
+
+}  // namespace engine

@@ -1,0 +1,381 @@
+#include "engine/sdl/SdlBackend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/sdl/CanvasView.h"
+#include "engine/sdl/Fonts.h"
+#include "engine/sdl/Png.h"
+#include "engine/sdl/RendererChoice.h"
+#include "engine/sdl/SceneDrawer.h"
+
+namespace engine {
+namespace {
+
+constexpr SDL_Color kBars{10, 10, 12, 255};
+constexpr SDL_Color kCanvas{22, 26, 30, 255};
+
+std::optional<Key> keyFromSdl(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_SPACE:
+      return Key::Space;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Return;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return Key::Escape;
+    default:
+      if (sym >= SDLK_a && sym <= SDLK_z)
+        return static_cast<Key>(static_cast<int>(Key::A) + (sym - SDLK_a));
+      return std::nullopt;
+  }
+}
+
+InputEvent simpleEvent(InputEvent::Kind kind) {
+  InputEvent e;
+  e.kind = kind;
+  return e;
+}
+
+class SdlBackend final : public Backend {
+ public:
+  SdlBackend() : start_(std::chrono::steady_clock::now()) {}
+  ~SdlBackend() override;
+
+  bool open(const WindowOptions& options, std::string& error);
+
+  bool headless() const override { return false; }
+  double now() override {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  }
+  void pollEvents(std::vector<InputEvent>& out) override;
+  void render(const Scene& scene) override;
+  void waitForEvents(double seconds) override;
+  void wake() override;
+  double frameInterval() const override { return interval_; }
+  bool screenshot(const std::string& path, std::string& error) override;
+
+ private:
+  void translate(const SDL_Event& e, std::vector<InputEvent>& out);
+  void pushClick(float pixelX, float pixelY, std::vector<InputEvent>& out);
+  void updateInterval();
+  void dropTextures();
+
+  std::chrono::steady_clock::time_point start_;
+  bool sdlUp_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool software_ = true;
+  bool useTarget_ = false;     // accelerated: draw into frame_ so screenshots can read it
+  SDL_Texture* frame_ = nullptr;
+  std::uint32_t opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
+  std::unique_ptr<Fonts> fonts_;          // made at the first render, not before
+  std::unique_ptr<SceneDrawer> drawer_;
+  std::vector<InputEvent> pending_;       // got while waiting, handed out by pollEvents
+  std::uint32_t wakeEvent_ = 0;
+  double interval_ = 1.0 / 60;
+  int outW_ = 0, outH_ = 0;
+  bool haveFrame_ = false;
+};
+
+SdlBackend::~SdlBackend() {
+  drawer_.reset();
+  fonts_.reset();
+  if (frame_) SDL_DestroyTexture(frame_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (sdlUp_) SDL_Quit();
+}
+
+bool SdlBackend::open(const WindowOptions& options, std::string& error) {
+  RendererChoice choice = chooseRenderer(std::getenv("SDL_RENDER_DRIVER"), gpuRenderNodePresent());
+  if (choice.kind == RendererChoice::Kind::Software) {
+    // The window framebuffer must stay a plain shared-memory image, not a GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  }
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  sdlUp_ = true;
+
+  int w = std::max(1, options.width), h = std::max(1, options.height);
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    // Shrink to the screen, keeping the shape.
+    float fit = std::min({1.0f, usable.w / static_cast<float>(w), usable.h / static_cast<float>(h)});
+    w = std::max(1, static_cast<int>(w * fit));
+    h = std::max(1, static_cast<int>(h * fit));
+  }
+  Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (choice.kind == RendererChoice::Kind::Accelerated) flags |= SDL_WINDOW_OPENGL;
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             w, h, flags);
+  if (!window_) {
+    error = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 160, 256);
+
+  Uint32 rflags = 0;
+  if (choice.kind == RendererChoice::Kind::Software) rflags = SDL_RENDERER_SOFTWARE;
+  if (choice.kind == RendererChoice::Kind::Accelerated)
+    rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
+  renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+  if (!renderer_ && choice.kind != RendererChoice::Kind::Software) {
+    consoleLog(std::string("renderer: ") + SDL_GetError() + "; trying software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) {
+    error = std::string("cannot create a renderer: ") + SDL_GetError();
+    return false;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  useTarget_ = !software_ && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+  if (software_) {
+    Uint32 wf = SDL_GetWindowPixelFormat(window_);
+    if (wf == SDL_PIXELFORMAT_RGB888 || wf == SDL_PIXELFORMAT_ARGB8888) opaqueFormat_ = wf;
+  }
+  consoleLog(std::string("renderer: ") + choice.reason + ", using " +
+             (info.name ? info.name : "?"));
+
+  wakeEvent_ = SDL_RegisterEvents(1);
+  updateInterval();
+
+  // Something on screen at once; fonts and sprites wait for the first real frame.
+  SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderPresent(renderer_);
+  return true;
+}
+
+void SdlBackend::updateInterval() {
+  SDL_DisplayMode mode{};
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+    interval_ = 1.0 / mode.refresh_rate;
+  else
+    interval_ = 1.0 / 60;
+}
+
+void SdlBackend::dropTextures() {
+  if (drawer_) drawer_->clearCaches();
+  if (frame_) SDL_DestroyTexture(frame_);
+  frame_ = nullptr;
+}
+
+void SdlBackend::pushClick(float pixelX, float pixelY, std::vector<InputEvent>& out) {
+  int pw = 0, ph = 0;
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  CanvasView view = CanvasView::fit(pw, ph);
+  Vec2 c = view.toCanvas({pixelX, pixelY});
+  if (!view.insideCanvas(c)) return;  // on the bars
+  InputEvent ev;
+  ev.kind = InputEvent::Kind::Click;
+  ev.point = c;
+  out.push_back(ev);
+}
+
+void SdlBackend::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
+  switch (e.type) {
+    case SDL_QUIT:
+      out.push_back(simpleEvent(InputEvent::Kind::Quit));
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          updateInterval();
+          [[fallthrough]];
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+          out.push_back(simpleEvent(InputEvent::Kind::Redraw));
+          Engine::requestRedraw();
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      // The textures' contents are gone; paint them again.
+      dropTextures();
+      out.push_back(simpleEvent(InputEvent::Kind::Redraw));
+      Engine::requestRedraw();
+      break;
+    case SDL_MOUSEBUTTONDOWN: {
+      // Touches arrive as finger events of their own.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      int ww = 1, wh = 1, pw = 1, ph = 1;
+      SDL_GetWindowSize(window_, &ww, &wh);
+      SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+      // Window points to drawable pixels (they differ on HiDPI screens).
+      pushClick(e.button.x * pw / static_cast<float>(std::max(1, ww)),
+                e.button.y * ph / static_cast<float>(std::max(1, wh)), out);
+      break;
+    }
+    case SDL_FINGERDOWN: {
+      int pw = 1, ph = 1;
+      SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+      pushClick(e.tfinger.x * pw, e.tfinger.y * ph, out);
+      break;
+    }
+    case SDL_KEYDOWN:
+      if (!e.key.repeat) {
+        if (auto k = keyFromSdl(e.key.keysym.sym)) {
+          InputEvent ev;
+          ev.kind = InputEvent::Kind::Key;
+          ev.key = *k;
+          out.push_back(ev);
+        }
+      }
+      break;
+    case SDL_TEXTINPUT: {
+      InputEvent ev;
+      ev.kind = InputEvent::Kind::Text;
+      ev.text = e.text.text;
+      out.push_back(std::move(ev));
+      break;
+    }
+    default:
+      break;  // the wake-up event and everything else carry nothing
+  }
+}
+
+void SdlBackend::pollEvents(std::vector<InputEvent>& out) {
+  out.insert(out.end(), std::make_move_iterator(pending_.begin()),
+             std::make_move_iterator(pending_.end()));
+  pending_.clear();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) translate(e, out);
+}
+
+void SdlBackend::waitForEvents(double seconds) {
+  if (!pending_.empty()) return;
+  SDL_Event e;
+  int got;
+  if (seconds < 0) {
+    got = SDL_WaitEvent(&e);
+  } else {
+    // Rounded up: waking a little early would only wait again with nothing done.
+    double ms = std::ceil(seconds * 1000);
+    got = ms <= 0 ? SDL_PollEvent(&e)
+                  : SDL_WaitEventTimeout(&e, static_cast<int>(std::min(ms, 1e9)));
+  }
+  if (got) translate(e, pending_);
+}
+
+void SdlBackend::wake() {
+  if (wakeEvent_ == static_cast<std::uint32_t>(-1) || wakeEvent_ == 0) return;
+  SDL_Event e{};
+  e.type = wakeEvent_;
+  SDL_PushEvent(&e);
+}
+
+void SdlBackend::render(const Scene& scene) {
+  int pw = 0, ph = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0 || pw <= 0 || ph <= 0) return;
+  if (pw != outW_ || ph != outH_) {
+    // Every picture is painted for the pixel size it is shown at.
+    dropTextures();
+    outW_ = pw;
+    outH_ = ph;
+  }
+  if (!drawer_) {
+    fonts_ = std::make_unique<Fonts>();
+    drawer_ = std::make_unique<SceneDrawer>(renderer_, fonts_.get(), opaqueFormat_);
+  }
+  if (useTarget_ && !frame_) {
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pw, ph);
+    if (!frame_) {
+      consoleLog(std::string("renderer: no frame texture, screenshots unavailable: ") +
+                 SDL_GetError());
+      useTarget_ = false;
+    }
+  }
+  if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+
+  CanvasView view = CanvasView::fit(pw, ph);
+  SDL_Rect canvas{static_cast<int>(std::lround(view.left)), static_cast<int>(std::lround(view.top)),
+                  static_cast<int>(std::lround(Engine::kCanvasWidth * view.scale)),
+                  static_cast<int>(std::lround(Engine::kCanvasHeight * view.scale))};
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  bool bars = canvas.x > 0 || canvas.y > 0 || canvas.w < pw || canvas.h < ph;
+  SDL_Color first = bars ? kBars : kCanvas;
+  SDL_SetRenderDrawColor(renderer_, first.r, first.g, first.b, 255);
+  SDL_RenderClear(renderer_);
+  if (bars) {
+    SDL_SetRenderDrawColor(renderer_, kCanvas.r, kCanvas.g, kCanvas.b, 255);
+    SDL_RenderFillRect(renderer_, &canvas);
+  }
+  SDL_RenderSetClipRect(renderer_, &canvas);
+  drawer_->draw(scene, view);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+
+  if (frame_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+  }
+  SDL_RenderPresent(renderer_);
+  haveFrame_ = true;
+}
+
+bool SdlBackend::screenshot(const std::string& path, std::string& error) {
+  if (!haveFrame_) {
+    error = "no frame has been shown yet";
+    return false;
+  }
+  if (!software_ && !frame_) {
+    error = "this renderer keeps no copy of the shown frame";
+    return false;
+  }
+  // The software renderer's window surface still holds the presented frame.
+  if (frame_) SDL_SetRenderTarget(renderer_, frame_);
+  int pw = 0, ph = 0;
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(std::max(pw, 1)) * std::max(ph, 1) * 4);
+  int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), pw * 4);
+  if (frame_) SDL_SetRenderTarget(renderer_, nullptr);
+  if (rc != 0 || pw <= 0 || ph <= 0) {
+    error = std::string("cannot read the frame: ") + SDL_GetError();
+    return false;
+  }
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window has no alpha
+  return writePng(path, rgba.data(), pw, ph, pw * 4, error);
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> createSdlBackend(const WindowOptions& options, std::string* error) {
+  auto backend = std::make_unique<SdlBackend>();
+  std::string why;
+  if (!backend->open(options, why)) {
+    if (error) *error = why;
+    return nullptr;
+  }
+  return backend;
+}
+
+}  // namespace engine

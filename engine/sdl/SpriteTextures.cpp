@@ -1,0 +1,88 @@
+#include "engine/sdl/SpriteTextures.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/sdl/SoftPainter.h"
+
+namespace engine {
+
+SpriteTextures::SpriteTextures(SDL_Renderer* renderer, Fonts* fonts, std::uint32_t opaqueFormat)
+    : renderer_(renderer), fonts_(fonts), opaqueFormat_(opaqueFormat) {}
+
+SpriteTextures::~SpriteTextures() { clear(); }
+
+void SpriteTextures::clear() {
+  for (auto& s : lru_)
+    if (s.entry.texture) SDL_DestroyTexture(s.entry.texture);
+  lru_.clear();
+  index_.clear();
+  bytes_ = 0;
+}
+
+void SpriteTextures::evict() {
+  // The newest entry stays even when it alone passes the budget.
+  while (bytes_ > budget_ && lru_.size() > 1) {
+    Slot& s = lru_.back();
+    if (s.entry.texture) SDL_DestroyTexture(s.entry.texture);
+    bytes_ -= s.entry.bytes;
+    index_.erase(s.key);
+    lru_.pop_back();
+  }
+}
+
+const SpriteTextures::Entry* SpriteTextures::get(SpriteId id, int width, int height) {
+  Key key{id, width, height};
+  if (auto it = index_.find(key); it != index_.end()) {
+    lru_.splice(lru_.begin(), lru_, it->second);
+    return &it->second->entry;
+  }
+  const PaintFn* paint = Sprites::paint(id);
+  if (!paint || !*paint || width <= 0 || height <= 0) return nullptr;
+
+  Entry e;
+  e.width = width;
+  e.height = height;
+  {
+    SoftPainter painter(width, height, fonts_);
+    (*paint)(painter);
+    ++paints_;
+    std::vector<std::uint32_t> argb;
+    bool uniform = false;
+    painter.exportArgb(argb, e.opaque, uniform);
+    if (uniform) {
+      std::uint32_t v = argb[0];
+      e.uniform = Color{static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
+                        static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 24)};
+    } else {
+      // Opaque sprites take the window's own format so the software renderer can
+      // copy them without converting.
+      std::uint32_t format =
+          e.opaque ? opaqueFormat_ : static_cast<std::uint32_t>(SDL_PIXELFORMAT_ARGB8888);
+      e.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
+      if (!e.texture && format != static_cast<std::uint32_t>(SDL_PIXELFORMAT_ARGB8888))
+        e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STATIC, width, height);
+      if (!e.texture || SDL_UpdateTexture(e.texture, nullptr, argb.data(), width * 4) != 0) {
+        if (!failureLogged_) {
+          failureLogged_ = true;
+          consoleLog("renderer: cannot make a " + std::to_string(width) + "x" +
+                     std::to_string(height) + " texture: " + SDL_GetError());
+        }
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        return nullptr;
+      }
+      SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+      e.bytes = static_cast<std::size_t>(width) * height * 4;
+    }
+  }
+  lru_.push_front({key, e});
+  index_[key] = lru_.begin();
+  bytes_ += e.bytes;
+  evict();
+  return &lru_.front().entry;
+}
+
+}  // namespace engine

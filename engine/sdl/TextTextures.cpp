@@ -1,0 +1,96 @@
+#include "engine/sdl/TextTextures.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/sdl/Fonts.h"
+
+namespace engine {
+
+TextTextures::TextTextures(SDL_Renderer* renderer, Fonts* fonts)
+    : renderer_(renderer), fonts_(fonts) {}
+
+TextTextures::~TextTextures() { clear(); }
+
+void TextTextures::clear() {
+  for (auto& s : lru_) SDL_DestroyTexture(s.entry.texture);
+  lru_.clear();
+  index_.clear();
+  bytes_ = 0;
+}
+
+const TextTextures::Entry* TextTextures::get(const std::string& text, int pixelSize, bool bold,
+                                             LineAlign align) {
+  std::string key = text;
+  key += '\0';
+  key += std::to_string(pixelSize);
+  key += bold ? 'b' : 'r';
+  key += static_cast<char>('0' + static_cast<int>(align));
+  if (auto it = index_.find(key); it != index_.end()) {
+    lru_.splice(lru_.begin(), lru_, it->second);
+    return &it->second->entry;
+  }
+  if (text.find_first_not_of(" \n\t") == std::string::npos) return nullptr;
+  TTF_Font* font = fonts_->get(pixelSize, bold);
+  if (!font) return nullptr;
+
+  std::vector<SDL_Surface*> lines;
+  std::size_t pos = 0;
+  while (true) {
+    std::size_t end = text.find('\n', pos);
+    std::string line = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    lines.push_back(line.empty() ? nullptr
+                                 : TTF_RenderUTF8_Blended(font, line.c_str(), {255, 255, 255, 255}));
+    if (end == std::string::npos) break;
+    pos = end + 1;
+  }
+  int skip = TTF_FontLineSkip(font);
+  int width = 1;
+  for (SDL_Surface* s : lines)
+    if (s) width = std::max(width, s->w);
+  int height = std::max(1, static_cast<int>(lines.size() - 1) * skip + TTF_FontHeight(font));
+
+  Entry e;
+  SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (canvas) {
+    // Transparent white under white glyphs, so blending overlapping lines keeps the
+    // colour white and only the coverage adds up.
+    SDL_FillRect(canvas, nullptr, 0x00FFFFFFu);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      SDL_Surface* s = lines[i];
+      if (!s) continue;
+      SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+      int x = align == LineAlign::Left     ? 0
+              : align == LineAlign::Center ? (width - s->w) / 2
+                                           : width - s->w;
+      SDL_Rect dst{x, static_cast<int>(i) * skip, s->w, s->h};
+      SDL_BlitSurface(s, nullptr, canvas, &dst);
+    }
+    e.texture = SDL_CreateTextureFromSurface(renderer_, canvas);
+    SDL_FreeSurface(canvas);
+  }
+  for (SDL_Surface* s : lines)
+    if (s) SDL_FreeSurface(s);
+  if (!e.texture) return nullptr;
+  SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
+  e.width = width;
+  e.height = height;
+  e.bytes = static_cast<std::size_t>(width) * height * 4;
+
+  lru_.push_front({key, e});
+  index_[key] = lru_.begin();
+  bytes_ += e.bytes;
+  while ((lru_.size() > kMaxEntries || bytes_ > kMaxBytes) && lru_.size() > 1) {
+    Slot& old = lru_.back();
+    SDL_DestroyTexture(old.entry.texture);
+    bytes_ -= old.entry.bytes;
+    index_.erase(old.key);
+    lru_.pop_back();
+  }
+  return &lru_.front().entry;
+}
+
+}  // namespace engine

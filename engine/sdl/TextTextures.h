@@ -1,0 +1,49 @@
+// Rendered labels as textures, keyed by text, pixel size, weight and alignment.
+// Glyphs are white; the label's colour and opacity are applied when drawing.
+#pragma once
+
+#include <SDL.h>
+
+#include <list>
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+class Fonts;
+
+class TextTextures {
+ public:
+  enum class LineAlign { Left, Center, Right };
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    std::size_t bytes = 0;
+  };
+
+  TextTextures(SDL_Renderer* renderer, Fonts* fonts);
+  ~TextTextures();
+  TextTextures(const TextTextures&) = delete;
+  TextTextures& operator=(const TextTextures&) = delete;
+
+  // Lines split at "\n", each aligned within the widest. Null for blank text or
+  // when the font is missing.
+  const Entry* get(const std::string& text, int pixelSize, bool bold, LineAlign align);
+  void clear();
+
+  static constexpr std::size_t kMaxEntries = 160;
+  static constexpr std::size_t kMaxBytes = 4u << 20;
+
+ private:
+  struct Slot {
+    std::string key;
+    Entry entry;
+  };
+  SDL_Renderer* renderer_;
+  Fonts* fonts_;
+  std::list<Slot> lru_;
+  std::unordered_map<std::string, std::list<Slot>::iterator> index_;
+  std::size_t bytes_ = 0;
+};
+
+}  // namespace engine
