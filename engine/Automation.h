@@ -1,0 +1,135 @@
+// The automation driver: commands, one per line, run on the main thread between
+// frames, each answered with exactly one JSON line ({"ok":true,...} or
+// {"ok":false,"error":"..."}). End-to-end tests and scripts drive the game with it.
+//
+// Commands (arguments in CAPITALS; a KEY, PATH or VALUE holding spaces may be written
+// as a JSON string in double quotes):
+//   frames N              run N frames                          -> "frames"
+//   seconds T             run T seconds of real time (headless: ceil(T*60) frames)
+//                                                               -> "frames","seconds"
+//   until KEY VALUE T     run frames until the controller state's top-level KEY reads
+//                         VALUE (strings without quotes, other values as written), for
+//                         at most T seconds                     -> "reached","frames","value"
+//   tap PATH              click at the centre of the object     -> "hit" (path or null),"x","y"
+//   click X Y             click at canvas point (X, Y)          -> "hit","x","y"
+//   key NAME              a key going down (Space, Return, Backspace, Escape, A..Z)
+//   type TEXT             the rest of the line as typed text
+//   get PATH              "path","tag","active","visible","x","y","scale","rotation":[x,y,z],
+//                         "world":[x,y],"alpha","text","interactable","value","image"
+//   find NAME | find tag:TAG                                    -> "paths":[...]
+//   tree                  "tree":{"name","active","children":[...]}
+//   pref has KEY          -> "exists"
+//   pref get KEY          -> "exists" and, when it exists, "kind" ("int"|"text"),"value"
+//   pref set KEY int N | pref set KEY text REST OF LINE | pref delete KEY   (flushed at once)
+//   state                 -> "state": the scene controller's state
+//   load N                opens scene N after the next frame    -> "scene","name"
+//   scene                 -> "scene","name"
+//   screenshot FILE       the last presented frame as PNG (window back-end only)
+//   help                  -> "commands":[...]
+//   quit                  answers, then the engine quits
+// tap, click, key and type hand the event to the next frame and answer after that one
+// frame, so the event has been handled when the answer arrives.
+//
+// Pacing: with the headless back-end the game moves only as commands ask (the loop
+// waits for the next command whenever none is running), so runs are repeatable. With
+// a window, frames run in real time and commands interleave with them.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace engine {
+
+class Engine;
+
+class Automation {
+ public:
+  // Receives each answer line (without its newline); false when it could not be
+  // delivered, which ends the run (nobody is listening any more).
+  using AnswerSink = std::function<bool(const std::string& line)>;
+
+  static constexpr std::int64_t kMaxFrames = 10'000'000;
+  static constexpr double kMaxSeconds = kMaxFrames / 60.0;
+  static constexpr std::size_t kMaxLineBytes = 1 << 20;
+
+  // Answers go to `sink`; by default to standard output, flushed after each line.
+  explicit Automation(Engine& engine, AnswerSink sink = {});
+  ~Automation();  // stops and joins the reader
+  Automation(const Automation&) = delete;
+  Automation& operator=(const Automation&) = delete;
+
+  // An answer sink writing whole lines to a file descriptor.
+  static AnswerSink fdSink(int fd);
+
+  // Reads lines from `fd` on a thread of its own and queues them; the end of input
+  // queues the end of the run.
+  void startReader(int fd);
+  // Thread-safe: queue one command line / the end of input, and wake the back-end.
+  void submit(std::string line);
+  void endOfInput();
+
+  // Engine::run's hook: answers queued commands until one needs frames. With the
+  // headless back-end it waits while nothing is queued. Quits the engine at the end
+  // of input or on `quit`.
+  void betweenFrames();
+
+  // The stepping parts, for callers that run frames themselves. begin answers an
+  // instant command at once; a command that needs frames returns nullopt and is
+  // answered by the afterFrame call that follows its last frame.
+  std::optional<std::string> begin(std::string_view line);
+  std::optional<std::string> afterFrame();
+  bool running() const { return running_ != nullptr; }
+  // begin, then Engine::runFrame until answered (tests; not inside Engine::run).
+  std::string execute(std::string_view line);
+
+ private:
+  struct Running;
+  struct Queued {
+    std::string line;
+    bool tooLong = false;
+  };
+
+  std::optional<std::string> dispatch(std::string_view command, std::string_view args);
+  std::optional<std::string> beginFrames(std::string_view args);
+  std::optional<std::string> beginSeconds(std::string_view args);
+  std::optional<std::string> beginUntil(std::string_view args);
+  std::optional<std::string> beginClick(std::string_view command, std::string_view args);
+  std::optional<std::string> beginKey(std::string_view args);
+  std::optional<std::string> beginType(std::string_view args);
+  std::optional<std::string> beginLoad(std::string_view args);
+  std::string get(std::string_view args) const;
+  std::string find(std::string_view args) const;
+  std::string tree() const;
+  std::string pref(std::string_view args);
+  std::string state() const;
+  std::string scene() const;
+  std::string screenshot(std::string_view args);
+
+  std::optional<std::string> finish(Running& r);
+  bool answer(const std::string& line);
+  void readLoop(int fd);
+  void push(Queued q);
+
+  Engine& engine_;
+  AnswerSink sink_;
+  std::unique_ptr<Running> running_;
+  bool stopped_ = false;  // quit answered or the answers cannot be delivered
+
+  std::mutex mutex_;
+  std::condition_variable queued_;
+  std::deque<Queued> queue_;
+  bool inputEnded_ = false;
+
+  std::thread reader_;
+  int stopPipe_[2] = {-1, -1};
+};
+
+}  // namespace engine

@@ -1,0 +1,411 @@
+// The automation driver against a headless engine and a small scene: the answer of
+// each command, its errors, and the command stream with its end of input.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Automation.h"
+#include "engine/AutomationJson.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Json.h"
+#include "engine/Widgets.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "platform/PreferenceStore.h"
+
+namespace {
+
+using engine::JsonValue;
+
+// A controller that counts frames, switches its step after three frames and
+// remembers the last key and text it saw.
+class TestController : public engine::Component {
+ public:
+  void update() override {
+    ++frames;
+    if (frames == 3) step = "Ready";
+    if (engine::Input::keyDown(engine::Key::Space)) lastKey = "Space";
+    if (!engine::Input::textInput().empty()) typed += engine::Input::textInput();
+  }
+  void writeState(engine::JsonWriter& w) const override {
+    w.beginObject()
+        .field("step", step)
+        .field("frames", frames)
+        .field("presses", presses)
+        .field("flag", frames >= 2)
+        .field("lastKey", lastKey)
+        .field("typed", typed)
+        .endObject();
+  }
+  std::string step = "Waiting";
+  int frames = 0;
+  int presses = 0;
+  std::string lastKey, typed;
+};
+
+class FailingStore : public platform::PreferenceStore {
+ public:
+  bool flush() override { return false; }
+};
+
+class AutomationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::setPrefs(platform::PreferenceStore::inMemory());
+    engine_ = std::make_unique<engine::Engine>(engine::createHeadlessBackend());
+    engine_->registerScene(1, "Table", [this](engine::Scene& s) { build(s); });
+    engine_->registerScene(3, "Bare", [](engine::Scene& s) { s.root().addChild("Lonely"); });
+    engine_->loadScene(1);
+    driver_ = std::make_unique<engine::Automation>(*engine_);
+  }
+  void TearDown() override {
+    driver_.reset();
+    engine_.reset();
+    platform::setPrefs(platform::PreferenceStore::inMemory());
+  }
+
+  void build(engine::Scene& s) {
+    engine::Object& root = s.root();
+    controller_ = &root.addComponent<TestController>();
+    s.setController(controller_);
+    engine::Object* panel = root.addChild("Panel");
+    panel->setTag("Group");
+    panel->addComponent<engine::FadeGroup>().setAlpha(0.5f);
+    engine::Object* label = panel->addChild("Label");
+    label->setLocalPosition({10, 20, 0});
+    label->setLocalScale(0.5f);
+    label->setLocalEulerAngles({0, 0, 90});
+    label->addComponent<engine::Text>().setText("Hello");
+    engine::Object* inner = label->addChild("Inner");
+    inner->addComponent<engine::FadeGroup>().setAlpha(0.5f);
+    engine::Object* button = root.addChild("Button");
+    button->setTag("Group");
+    button->setLocalPosition({200, -300, 0});
+    button->setSize({100, 50});
+    button->addComponent<engine::Image>().setSprite(engine::Sprites::define("test-face", {}));
+    auto& b = button->addComponent<engine::Button>();
+    b.addListener([this] { ++controller_->presses; });
+    engine::Object* caption = button->addChild("Caption");
+    caption->addComponent<engine::Text>().setText("Press");
+    root.addChild("Hidden")->setActive(false);
+  }
+
+  // Runs a command and reads its answer; every answer must be one line of JSON.
+  JsonValue run(const std::string& line) {
+    std::string answer = driver_->execute(line);
+    EXPECT_EQ(answer.find('\n'), std::string::npos) << answer;
+    auto v = JsonValue::parse(answer);
+    EXPECT_TRUE(v.has_value()) << "not JSON: " << answer;
+    return v ? *v : JsonValue();
+  }
+  static bool ok(const JsonValue& v) { return v.get("ok") && v.get("ok")->asBool(); }
+  static std::string text(const JsonValue& v, const char* key) {
+    return v.get(key) ? v.get(key)->text() : "<absent>";
+  }
+
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::Automation> driver_;
+  TestController* controller_ = nullptr;
+};
+
+TEST_F(AutomationTest, FramesAndSecondsRunExactlyTheFramesAsked) {
+  struct Case {
+    std::string command;
+    int frames;
+  } cases[] = {{"frames 0", 0}, {"frames 5", 5}, {"seconds 0.1", 6}, {"seconds 1", 60},
+               {"seconds 0.01", 1}};
+  for (const auto& c : cases) {
+    std::uint64_t before = engine_->frameCount();
+    JsonValue v = run(c.command);
+    EXPECT_TRUE(ok(v)) << c.command;
+    EXPECT_EQ(text(v, "frames"), std::to_string(c.frames)) << c.command;
+    EXPECT_EQ(engine_->frameCount() - before, static_cast<std::uint64_t>(c.frames)) << c.command;
+  }
+  EXPECT_NEAR(run("seconds 0.5").get("seconds")->asNumber(), 0.5, 1e-9);
+}
+
+TEST_F(AutomationTest, UntilReportsWhetherTheFieldReachedTheValue) {
+  JsonValue v = run("until step Ready 1");
+  EXPECT_TRUE(ok(v));
+  EXPECT_EQ(text(v, "reached"), "true");
+  EXPECT_EQ(text(v, "frames"), "3");
+  EXPECT_EQ(text(v, "value"), "Ready");
+
+  // Already there: no frame runs. Booleans and numbers compare as written.
+  EXPECT_EQ(text(run("until step Ready 1"), "frames"), "0");
+  EXPECT_EQ(text(run("until flag true 1"), "reached"), "true");
+  EXPECT_EQ(text(run("until frames 10 1"), "frames"), "7");
+
+  // Not reached within T seconds: exactly ceil(T*60) frames ran.
+  v = run("until step Never 0.5");
+  EXPECT_TRUE(ok(v));
+  EXPECT_EQ(text(v, "reached"), "false");
+  EXPECT_EQ(text(v, "frames"), "30");
+  EXPECT_EQ(text(v, "value"), "Ready");
+
+  // A field the controller does not write reads as null and never matches.
+  v = run("until nosuch x 0.05");
+  EXPECT_EQ(text(v, "reached"), "false");
+  EXPECT_TRUE(v.get("value")->isNull());
+
+  // A quoted value may hold spaces.
+  controller_->step = "Two Words";
+  EXPECT_EQ(text(run("until step \"Two Words\" 1"), "reached"), "true");
+  EXPECT_EQ(text(run("until step Two Words 1"), "reached"), "true");
+}
+
+TEST_F(AutomationTest, TapClicksTheObjectCentreAndRunsOneFrame) {
+  std::uint64_t before = engine_->frameCount();
+  JsonValue v = run("tap Button");
+  EXPECT_TRUE(ok(v));
+  EXPECT_EQ(text(v, "hit"), "Button");
+  EXPECT_EQ(text(v, "x"), "200");
+  EXPECT_EQ(text(v, "y"), "-300");
+  EXPECT_EQ(controller_->presses, 1);
+  EXPECT_EQ(engine_->frameCount() - before, 1u);
+
+  // The caption has no receiver of its own: the click reaches the button under it.
+  v = run("tap Button/Caption");
+  EXPECT_EQ(text(v, "hit"), "Button");
+  EXPECT_EQ(controller_->presses, 2);
+
+  v = run("click 0 0");
+  EXPECT_TRUE(ok(v));
+  EXPECT_TRUE(v.get("hit")->isNull());
+  EXPECT_EQ(text(run("click 240 -310"), "hit"), "Button");
+  EXPECT_EQ(controller_->presses, 3);
+
+  // A button that is not interactable takes the click but does nothing.
+  engine_->activeScene()->findObject("Button")->getComponent<engine::Button>()->setInteractable(
+      false);
+  EXPECT_EQ(text(run("tap Button"), "hit"), "Button");
+  EXPECT_EQ(controller_->presses, 3);
+}
+
+TEST_F(AutomationTest, KeyAndTypeAreHandledInTheFrameBeforeTheAnswer) {
+  JsonValue v = run("key space");
+  EXPECT_TRUE(ok(v));
+  EXPECT_EQ(text(v, "key"), "Space");
+  EXPECT_EQ(controller_->lastKey, "Space");
+  EXPECT_TRUE(ok(run("type  two words ")));
+  EXPECT_EQ(controller_->typed, " two words ");
+  EXPECT_FALSE(ok(run("key F13")));
+}
+
+TEST_F(AutomationTest, GetDescribesAnObject) {
+  JsonValue v = run("get Panel/Label");
+  ASSERT_TRUE(ok(v));
+  EXPECT_EQ(text(v, "path"), "Panel/Label");
+  EXPECT_EQ(text(v, "active"), "true");
+  EXPECT_EQ(text(v, "visible"), "true");
+  EXPECT_EQ(text(v, "x"), "10");
+  EXPECT_EQ(text(v, "y"), "20");
+  EXPECT_EQ(text(v, "scale"), "0.5");
+  ASSERT_TRUE(v.get("rotation") && v.get("rotation")->isArray());
+  EXPECT_NEAR(v.get("rotation")->at(2)->asNumber(), 90, 1e-3);
+  EXPECT_EQ(text(v, "alpha"), "0.5");  // the panel's group; the child's own group is below
+  EXPECT_EQ(text(v, "text"), "Hello");
+  EXPECT_TRUE(v.get("interactable")->isNull());
+  EXPECT_TRUE(v.get("image")->isNull());
+  EXPECT_TRUE(v.get("value")->isNull());
+
+  EXPECT_EQ(text(run("get Inner"), "alpha"), "0.25");
+
+  v = run("get Button");
+  EXPECT_EQ(text(v, "text"), "Press");  // from its child
+  EXPECT_EQ(text(v, "interactable"), "true");
+  EXPECT_EQ(text(v, "image"), "test-face");
+  EXPECT_EQ(text(v, "tag"), "Group");
+
+  v = run("get Hidden");
+  EXPECT_EQ(text(v, "active"), "false");
+  EXPECT_EQ(text(v, "visible"), "false");
+
+  v = run("get Nowhere/Else");
+  EXPECT_FALSE(ok(v));
+  EXPECT_EQ(text(v, "error"), "no object Nowhere/Else");
+}
+
+TEST_F(AutomationTest, FindAndTreeListTheObjects) {
+  JsonValue v = run("find Label");
+  ASSERT_TRUE(ok(v));
+  ASSERT_EQ(v.get("paths")->size(), 1u);
+  EXPECT_EQ(v.get("paths")->at(0)->asString(), "Panel/Label");
+  v = run("find tag:Group");
+  ASSERT_EQ(v.get("paths")->size(), 2u);
+  EXPECT_EQ(v.get("paths")->at(1)->asString(), "Button");
+  EXPECT_EQ(run("find Nothing").get("paths")->size(), 0u);
+
+  v = run("tree");
+  ASSERT_TRUE(ok(v));
+  const JsonValue* root = v.get("tree");
+  ASSERT_TRUE(root && root->get("children"));
+  EXPECT_EQ(root->get("children")->size(), 3u);
+  const JsonValue* panel = root->get("children")->at(0);
+  EXPECT_EQ(text(*panel, "name"), "Panel");
+  EXPECT_EQ(text(*panel->get("children")->at(0), "name"), "Label");
+  EXPECT_EQ(text(*root->get("children")->at(2), "active"), "false");
+}
+
+TEST_F(AutomationTest, PrefReadsAndWritesTheStore) {
+  EXPECT_EQ(text(run("pref has Speed"), "exists"), "false");
+  EXPECT_EQ(text(run("pref get Speed"), "exists"), "false");
+  EXPECT_TRUE(ok(run("pref set Speed int -42")));
+  EXPECT_EQ(platform::prefs().getInt("Speed"), -42);
+  JsonValue v = run("pref get Speed");
+  EXPECT_EQ(text(v, "kind"), "int");
+  EXPECT_EQ(text(v, "value"), "-42");
+
+  EXPECT_TRUE(ok(run("pref set PlayerName text Ann Lee ")));
+  EXPECT_EQ(platform::prefs().getString("PlayerName"), "Ann Lee ");
+  EXPECT_TRUE(ok(run("pref set \"Score-Ann Lee\" text \"  \"")));
+  v = run("pref get \"Score-Ann Lee\"");
+  EXPECT_EQ(text(v, "kind"), "text");
+  EXPECT_EQ(v.get("value")->asString(), "  ");
+  EXPECT_TRUE(ok(run("pref set Empty text")));
+  EXPECT_EQ(text(run("pref has Empty"), "exists"), "true");
+
+  EXPECT_TRUE(ok(run("pref delete Speed")));
+  EXPECT_FALSE(platform::prefs().hasKey("Speed"));
+
+  for (const char* bad : {"pref set X int 2147483648", "pref set X int 1.5", "pref set X",
+                          "pref set X float 1", "pref", "pref frob X", "pref get"})
+    EXPECT_FALSE(ok(run(bad))) << bad;
+
+  platform::setPrefs(std::make_unique<FailingStore>());
+  v = run("pref set Speed int 1");
+  EXPECT_FALSE(ok(v));
+  EXPECT_EQ(text(v, "error"), "the preferences could not be saved");
+  EXPECT_FALSE(ok(run("pref delete Speed")));
+}
+
+TEST_F(AutomationTest, StateSceneAndLoad) {
+  run("frames 2");
+  JsonValue v = run("state");
+  ASSERT_TRUE(ok(v));
+  EXPECT_EQ(text(*v.get("state"), "frames"), "2");
+  EXPECT_EQ(text(*v.get("state"), "step"), "Waiting");
+
+  v = run("scene");
+  EXPECT_EQ(text(v, "scene"), "1");
+  EXPECT_EQ(text(v, "name"), "Table");
+
+  v = run("load 3");
+  EXPECT_TRUE(ok(v));
+  EXPECT_EQ(text(v, "name"), "Bare");
+  v = run("state");
+  EXPECT_FALSE(ok(v));
+  EXPECT_EQ(text(v, "error"), "scene Bare has no controller");
+  // until over a scene without a controller simply does not reach.
+  EXPECT_EQ(text(run("until step Ready 0.1"), "reached"), "false");
+
+  EXPECT_FALSE(ok(run("load 9")));
+  EXPECT_EQ(text(run("scene"), "scene"), "3");
+}
+
+TEST_F(AutomationTest, BadCommandsAreAnsweredWithAnError) {
+  const char* bad[] = {"",
+                       "   ",
+                       "jump",
+                       "frames",
+                       "frames -1",
+                       "frames 1x",
+                       "frames 99999999999",
+                       "frames 99999999999999999999999",
+                       "frames 1 2",
+                       "seconds nan",
+                       "seconds inf",
+                       "seconds -1",
+                       "seconds 1e12",
+                       "until step",
+                       "until step Ready",
+                       "until step Ready x",
+                       "until \"unterminated Ready 1",
+                       "tap",
+                       "tap Nowhere",
+                       "click 1",
+                       "click a b",
+                       "key",
+                       "key Space Return",
+                       "type",
+                       "get",
+                       "find",
+                       "load",
+                       "load x",
+                       "load 99999999999",
+                       "screenshot",
+                       "screenshot /tmp/x.png"};
+  std::uint64_t before = engine_->frameCount();
+  for (const char* line : bad) {
+    JsonValue v = run(line);
+    EXPECT_FALSE(ok(v)) << "'" << line << "'";
+    EXPECT_TRUE(v.get("error") && v.get("error")->isString()) << line;
+  }
+  EXPECT_EQ(engine_->frameCount(), before);  // no bad command ran a frame
+  EXPECT_EQ(text(run("screenshot /tmp/x.png"), "error"),
+            "screenshot failed: screenshots need the window back-end");
+}
+
+TEST_F(AutomationTest, QuitAnswersAndStopsTheEngine) {
+  EXPECT_TRUE(ok(run("help")));
+  EXPECT_TRUE(ok(run("quit")));
+  EXPECT_TRUE(engine_->quitRequested());
+}
+
+// The stream: lines from a pipe, read on the driver's thread, answered in order by
+// Engine::run; the end of input ends the run.
+TEST_F(AutomationTest, CommandStreamFromAFileDescriptor) {
+  std::vector<std::string> answers;
+  driver_ = std::make_unique<engine::Automation>(*engine_, [&](const std::string& line) {
+    answers.push_back(line);
+    return true;
+  });
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  std::string input = "frames 4\nbogus\r\ntap Button\n" + std::string(2 << 20, 'x') +
+                      "\nuntil step Ready 1\nstate";  // the last line has no newline
+  driver_->startReader(fds[0]);
+  ASSERT_EQ(::write(fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  ::close(fds[1]);
+  EXPECT_EQ(engine_->run([&] { driver_->betweenFrames(); }), 0);
+  driver_.reset();  // joins the reader
+  ::close(fds[0]);
+
+  ASSERT_EQ(answers.size(), 6u);
+  EXPECT_EQ(answers[0], "{\"ok\":true,\"frames\":4}");
+  EXPECT_EQ(answers[1], "{\"ok\":false,\"error\":\"unknown command: bogus\"}");
+  EXPECT_EQ(answers[2], "{\"ok\":true,\"hit\":\"Button\",\"x\":200,\"y\":-300}");
+  EXPECT_EQ(answers[3], "{\"ok\":false,\"error\":\"line too long\"}");
+  EXPECT_EQ(answers[4], "{\"ok\":true,\"reached\":true,\"frames\":0,\"value\":\"Ready\"}");
+  EXPECT_NE(answers[5].find("\"step\":\"Ready\""), std::string::npos);
+  // Headless: exactly the frames asked for, nothing while waiting for input.
+  EXPECT_EQ(engine_->frameCount(), 5u);
+  EXPECT_EQ(controller_->presses, 1);
+}
+
+TEST_F(AutomationTest, AnAnswerThatCannotBeDeliveredEndsTheRun) {
+  driver_ = std::make_unique<engine::Automation>(*engine_,
+                                                 [](const std::string&) { return false; });
+  driver_->submit("frames 1");
+  driver_->submit("frames 100");
+  EXPECT_EQ(engine_->run([&] { driver_->betweenFrames(); }), 0);
+  EXPECT_EQ(engine_->frameCount(), 1u);
+}
+
+TEST(AutomationJsonTest, ParsesAndRejects) {
+  auto v = JsonValue::parse(R"( {"a":[1,-2.5e3,true,null],"s":"x\"\u00e9\ud83d\ude00","o":{}} )");
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->get("a")->raw(), "[1,-2.5e3,true,null]");
+  EXPECT_EQ(v->get("a")->at(1)->asNumber(), -2500);
+  EXPECT_EQ(v->get("s")->asString(), "x\"\xc3\xa9\xf0\x9f\x98\x80");
+  EXPECT_EQ(v->get("o")->size(), 0u);
+  for (const char* bad : {"", "{", "[1,]", "{\"a\" 1}", "01", "1.", "\"\\ud800\"", "tru",
+                          "\"a\" x", "\"\x01\""})
+    EXPECT_FALSE(JsonValue::parse(bad)) << bad;
+  EXPECT_FALSE(JsonValue::parse(std::string(10000, '[') + std::string(10000, ']')));
+}
+
+}  // namespace
