@@ -22,7 +22,8 @@ void expectNear(Vec2 a, Vec2 b, float tol = 1e-3f) {
 
 TEST(Quat, EulerRoundTripStaysInRange) {
   const Vec3 cases[] = {{0, 0, 0},   {0, 90, 0},   {0, 0, 45},  {30, 60, 90}, {0, 0, -90},
-                        {0, 180, 0}, {10, 350, 5}, {-30, 0, 0}, {89, 20, 40}, {0, -45, 720.5f}};
+                        {0, 180, 0}, {10, 350, 5}, {-30, 0, 0}, {89, 20, 40}, {0, -45, 720.5f},
+                        {90, 30, 0}, {-90, 10, 20}};  // the last two at gimbal lock
   for (Vec3 in : cases) {
     SCOPED_TRACE(testing::Message() << in.x << "," << in.y << "," << in.z);
     Vec3 out = Quat::fromEuler(in).toEuler();
