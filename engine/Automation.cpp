@@ -35,13 +35,28 @@ struct Automation::Running {
 
 namespace {
 
-constexpr std::string_view kCommands[] = {
-    "frames N",          "seconds T",         "until KEY VALUE T",   "tap PATH",
-    "click X Y",         "key NAME",          "type TEXT",           "get PATH",
-    "find NAME",         "find tag:TAG",      "tree",                "pref has KEY",
-    "pref get KEY",      "pref set KEY int N", "pref set KEY text TEXT", "pref delete KEY",
-    "state",             "load N",            "scene",               "screenshot FILE",
-    "help",              "quit"};
+constexpr std::string_view kCommands[] = {"frames N",
+                                          "seconds T",
+                                          "until KEY VALUE T",
+                                          "tap PATH",
+                                          "click X Y",
+                                          "key NAME",
+                                          "type TEXT",
+                                          "get PATH",
+                                          "find NAME",
+                                          "find tag:TAG",
+                                          "tree",
+                                          "pref has KEY",
+                                          "pref get KEY",
+                                          "pref set KEY int N",
+                                          "pref set KEY text TEXT",
+                                          "pref delete KEY",
+                                          "state",
+                                          "load N",
+                                          "scene",
+                                          "screenshot FILE",
+                                          "help",
+                                          "quit"};
 
 std::string error(std::string_view message) {
   JsonWriter w;
@@ -444,8 +459,7 @@ std::optional<std::string> Automation::beginUntil(std::string_view args) {
   return std::nullopt;
 }
 
-std::optional<std::string> Automation::beginClick(std::string_view command,
-                                                  std::string_view args) {
+std::optional<std::string> Automation::beginClick(std::string_view command, std::string_view args) {
   Vec2 point;
   if (command == "tap") {
     std::string path;
@@ -602,6 +616,7 @@ std::string Automation::get(std::string_view args) const {
     if (auto* g = p->getComponent<FadeGroup>()) alpha *= g->alpha();
   Vec3 pos = o->localPosition();
   Vec3 euler = o->localEulerAngles();
+  euler = {euler.x + 0.0f, euler.y + 0.0f, euler.z + 0.0f};  // -0 reads as 0
   Vec2 world = o->worldCenter();
   JsonWriter w;
   w.beginObject()

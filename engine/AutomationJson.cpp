@@ -192,14 +192,30 @@ class JsonParser {
       if (pos_ >= s_.size()) return false;
       char e = s_[pos_++];
       switch (e) {
-        case '"': out.push_back('"'); break;
-        case '\\': out.push_back('\\'); break;
-        case '/': out.push_back('/'); break;
-        case 'b': out.push_back('\b'); break;
-        case 'f': out.push_back('\f'); break;
-        case 'n': out.push_back('\n'); break;
-        case 'r': out.push_back('\r'); break;
-        case 't': out.push_back('\t'); break;
+        case '"':
+          out.push_back('"');
+          break;
+        case '\\':
+          out.push_back('\\');
+          break;
+        case '/':
+          out.push_back('/');
+          break;
+        case 'b':
+          out.push_back('\b');
+          break;
+        case 'f':
+          out.push_back('\f');
+          break;
+        case 'n':
+          out.push_back('\n');
+          break;
+        case 'r':
+          out.push_back('\r');
+          break;
+        case 't':
+          out.push_back('\t');
+          break;
         case 'u': {
           std::uint32_t cp;
           if (!hex4(cp)) return false;
@@ -230,9 +246,7 @@ std::optional<JsonValue> JsonValue::parse(std::string_view text) {
   return JsonParser(text).parseDocument();
 }
 
-double JsonValue::asNumber() const {
-  return isNumber() ? std::strtod(raw_.c_str(), nullptr) : 0.0;
-}
+double JsonValue::asNumber() const { return isNumber() ? std::strtod(raw_.c_str(), nullptr) : 0.0; }
 
 const JsonValue* JsonValue::get(std::string_view key) const {
   if (!isObject()) return nullptr;

@@ -25,8 +25,8 @@ class JsonValue {
   bool isArray() const { return type_ == Type::Array; }
   bool isObject() const { return type_ == Type::Object; }
 
-  bool asBool() const { return bool_; }            // false unless a true Bool
-  double asNumber() const;                          // 0 unless a Number
+  bool asBool() const { return bool_; }                    // false unless a true Bool
+  double asNumber() const;                                 // 0 unless a Number
   const std::string& asString() const { return string_; }  // decoded; empty unless a String
 
   // Arrays: the elements; objects: the members in written order.

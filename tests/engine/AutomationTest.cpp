@@ -115,8 +115,8 @@ TEST_F(AutomationTest, FramesAndSecondsRunExactlyTheFramesAsked) {
   struct Case {
     std::string command;
     int frames;
-  } cases[] = {{"frames 0", 0}, {"frames 5", 5}, {"seconds 0.1", 6}, {"seconds 1", 60},
-               {"seconds 0.01", 1}};
+  } cases[] = {
+      {"frames 0", 0}, {"frames 5", 5}, {"seconds 0.1", 6}, {"seconds 1", 60}, {"seconds 0.01", 1}};
   for (const auto& c : cases) {
     std::uint64_t before = engine_->frameCount();
     JsonValue v = run(c.command);
@@ -387,8 +387,8 @@ TEST_F(AutomationTest, CommandStreamFromAFileDescriptor) {
 }
 
 TEST_F(AutomationTest, AnAnswerThatCannotBeDeliveredEndsTheRun) {
-  driver_ = std::make_unique<engine::Automation>(*engine_,
-                                                 [](const std::string&) { return false; });
+  driver_ =
+      std::make_unique<engine::Automation>(*engine_, [](const std::string&) { return false; });
   driver_->submit("frames 1");
   driver_->submit("frames 100");
   EXPECT_EQ(engine_->run([&] { driver_->betweenFrames(); }), 0);
@@ -402,8 +402,8 @@ TEST(AutomationJsonTest, ParsesAndRejects) {
   EXPECT_EQ(v->get("a")->at(1)->asNumber(), -2500);
   EXPECT_EQ(v->get("s")->asString(), "x\"\xc3\xa9\xf0\x9f\x98\x80");
   EXPECT_EQ(v->get("o")->size(), 0u);
-  for (const char* bad : {"", "{", "[1,]", "{\"a\" 1}", "01", "1.", "\"\\ud800\"", "tru",
-                          "\"a\" x", "\"\x01\""})
+  for (const char* bad :
+       {"", "{", "[1,]", "{\"a\" 1}", "01", "1.", "\"\\ud800\"", "tru", "\"a\" x", "\"\x01\""})
     EXPECT_FALSE(JsonValue::parse(bad)) << bad;
   EXPECT_FALSE(JsonValue::parse(std::string(10000, '[') + std::string(10000, ']')));
 }

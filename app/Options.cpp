@@ -1,0 +1,107 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+
+constexpr int kMinWindow = 64, kMaxWindow = 16384;
+
+bool parseSize(const std::string& s, int& w, int& h) {
+  std::size_t x = s.find_first_of("xX");
+  if (x == std::string::npos) return false;
+  auto whole = [](std::string_view t, int& out) {
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+    return !t.empty() && ec == std::errc() && p == t.data() + t.size() && out >= kMinWindow &&
+           out <= kMaxWindow;
+  };
+  std::string_view sv(s);
+  return whole(sv.substr(0, x), w) && whole(sv.substr(x + 1), h);
+}
+
+bool parseSeed(const std::string& s, std::uint64_t& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return !s.empty() && ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+ParsedOptions parseOptions(const std::vector<std::string>& args) {
+  ParsedOptions r;
+  Options& o = r.options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i], value;
+    bool inlineValue = false;
+    if (arg.rfind("--", 0) == 0) {
+      std::size_t eq = arg.find('=');
+      if (eq != std::string::npos) {
+        value = arg.substr(eq + 1);
+        arg = arg.substr(0, eq);
+        inlineValue = true;
+      }
+    }
+    auto takeValue = [&]() -> bool {
+      if (inlineValue) return true;
+      if (i + 1 >= args.size()) return false;
+      value = args[++i];
+      return true;
+    };
+    auto noValue = [&] {
+      if (inlineValue) r.error = arg + " takes no value";
+      return !inlineValue;
+    };
+    if (arg == "--automation") {
+      if (!noValue()) return r;
+      o.automation = true;
+    } else if (arg == "--headless") {
+      if (!noValue()) return r;
+      o.headless = true;
+    } else if (arg == "--help" || arg == "-h") {
+      if (!noValue()) return r;
+      o.help = true;
+    } else if (arg == "--data-dir") {
+      if (!takeValue() || value.empty()) {
+        r.error = "--data-dir needs a directory";
+        return r;
+      }
+      o.dataDir = value;
+    } else if (arg == "--seed") {
+      std::uint64_t seed = 0;
+      if (!takeValue() || !parseSeed(value, seed)) {
+        r.error = "--seed needs a whole number from 0 to 18446744073709551615";
+        return r;
+      }
+      o.seed = seed;
+    } else if (arg == "--window") {
+      if (!takeValue() || !parseSize(value, o.width, o.height)) {
+        r.error = "--window needs WIDTHxHEIGHT in pixels, each from " + std::to_string(kMinWindow) +
+                  " to " + std::to_string(kMaxWindow);
+        return r;
+      }
+    } else {
+      r.error = "unknown option: " + args[i];
+      return r;
+    }
+  }
+  if (o.headless && !o.automation && !o.help)
+    r.error = "--headless needs --automation: without a window only commands can drive the game";
+  return r;
+}
+
+std::string usageText(const std::string& program) {
+  return "Usage: " + program +
+         " [options]\n"
+         "  --automation      read commands from standard input, one per line, and answer\n"
+         "                    each with one JSON line on standard output\n"
+         "  --headless        no window (needs --automation); the game advances only as\n"
+         "                    commands ask\n"
+         "  --data-dir DIR    keep preferences and files in DIR (default: " +
+         std::string("$XDG_DATA_HOME/tenslots or ~/.local/share/tenslots") +
+         ")\n"
+         "  --seed N          seed the card shuffles, for repeatable games\n"
+         "  --window WxH      window size in pixels (default 540x864)\n"
+         "  --help            show this text\n";
+}
+
+}  // namespace app

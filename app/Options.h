@@ -1,0 +1,28 @@
+// The command line of the game: what it accepts and how it is read.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool automation = false;  // commands on standard input, answers on standard output
+  bool headless = false;    // no window; the game moves only as commands ask
+  std::string dataDir;      // empty: the per-user default
+  std::optional<std::uint64_t> seed;
+  int width = 540, height = 864;  // window size in pixels
+  bool help = false;
+};
+
+struct ParsedOptions {
+  Options options;
+  std::string error;  // empty when the command line was understood
+};
+
+ParsedOptions parseOptions(const std::vector<std::string>& args);  // without the program name
+std::string usageText(const std::string& program);
+
+}  // namespace app

@@ -1,0 +1,181 @@
+// The real program in a real window on a virtual X display: it deals after
+// "Start Game", and a screenshot of the first draw shows both rows of cards.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "e2e/GameProcess.h"
+#include "e2e/PngReader.h"
+
+namespace {
+
+using e2e::ChildProcess;
+using e2e::field;
+using e2e::GameClient;
+using e2e::isOk;
+using e2e::TempDir;
+
+std::string findXvfb() {
+  for (const char* p : {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb", "/bin/Xvfb"})
+    if (::access(p, X_OK) == 0) return p;
+  return {};
+}
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0;
+}
+
+bool acceptsConnections(int display) {
+  std::string path = "/tmp/.X11-unix/X" + std::to_string(display);
+  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+  bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// An Xvfb server on a free display number; killed (by its id) when dropped.
+struct VirtualDisplay {
+  std::unique_ptr<ChildProcess> server;
+  int number = -1;
+  std::string error;
+
+  explicit VirtualDisplay(const std::string& xvfb, const std::string& logFile) {
+    std::mt19937 rng(std::random_device{}());
+    for (int attempt = 0; attempt < 10 && number < 0; ++attempt) {
+      int n = 90 + static_cast<int>(rng() % 400);
+      if (exists("/tmp/.X" + std::to_string(n) + "-lock") ||
+          exists("/tmp/.X11-unix/X" + std::to_string(n)))
+        continue;
+      auto p = std::make_unique<ChildProcess>(
+          std::vector<std::string>{xvfb, ":" + std::to_string(n), "-screen", "0", "720x1000x24",
+                                   "-nolisten", "tcp"},
+          std::vector<std::string>{}, logFile, false);
+      if (!p->started()) {
+        error = p->startError();
+        return;
+      }
+      auto start = std::chrono::steady_clock::now();
+      while (p->running() && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+        if (acceptsConnections(n)) {
+          number = n;
+          server = std::move(p);
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      // Died (the number was taken meanwhile) or never answered: try another.
+    }
+    if (error.empty()) error = "Xvfb did not start on any free display";
+  }
+};
+
+// Canvas point to pixel of a screenshot: the canvas is fitted, centred, into the window.
+struct PixelMap {
+  float scale, left, top;
+  explicit PixelMap(const e2e::RgbaImage& img) {
+    scale = std::min(img.width / 800.0f, img.height / 1280.0f);
+    left = (img.width - 800 * scale) / 2;
+    top = (img.height - 1280 * scale) / 2;
+  }
+  int x(float cx) const { return static_cast<int>(left + (cx + 400) * scale); }
+  int y(float cy) const { return static_cast<int>(top + (640 - cy) * scale); }
+};
+
+// Mean colour difference of the 9 x 9 patches around (x, y) in two images of one size.
+double patchDifference(const e2e::RgbaImage& a, const e2e::RgbaImage& b, int x, int y) {
+  double sum = 0;
+  int n = 0;
+  for (int dy = -4; dy <= 4; ++dy)
+    for (int dx = -4; dx <= 4; ++dx) {
+      int px = std::clamp(x + dx, 0, a.width - 1), py = std::clamp(y + dy, 0, a.height - 1);
+      const std::uint8_t *p = a.at(px, py), *q = b.at(px, py);
+      sum += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]);
+      ++n;
+    }
+  return sum / n;
+}
+
+TEST(WindowGame, DealsAndTheScreenshotShowsTheCards) {
+  std::string xvfb = findXvfb();
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+  TempDir dir;
+  VirtualDisplay display(xvfb, dir.path() + "/xvfb.txt");
+  ASSERT_GE(display.number, 0) << display.error;
+
+  ChildProcess game({e2e::gameBinary(), "--automation", "--data-dir", dir.path(), "--seed", "7"},
+                    {"DISPLAY=:" + std::to_string(display.number)}, dir.path() + "/stderr.txt");
+  ASSERT_TRUE(game.started()) << game.startError();
+  GameClient client(game);
+  auto ask = [&](const std::string& command, double timeout = 20) {
+    auto a = client.ask(command, timeout);
+    EXPECT_TRUE(a) << client.lastError();
+    return a ? *a : engine::JsonValue();
+  };
+
+  auto ready = ask("until currentStep Step02StartGame 20", 40);
+  ASSERT_EQ(field(ready, "reached"), "true") << client.lastLine();
+  std::string before = dir.path() + "/before.png";
+  ASSERT_TRUE(isOk(ask("screenshot " + before))) << client.lastLine();
+  EXPECT_EQ(field(ask("tap ActionButtonObject"), "hit"), "ActionButtonObject") << client.lastLine();
+  auto dealt = ask("until currentStep Step08DrawACard 30", 60);
+  ASSERT_EQ(field(dealt, "reached"), "true") << client.lastLine();
+  ask("frames 2");  // the last moves are on screen
+
+  std::string after = dir.path() + "/after.png";
+  ASSERT_TRUE(isOk(ask("screenshot " + after))) << client.lastLine();
+
+  e2e::RgbaImage empty, dealtImage;
+  std::string why;
+  ASSERT_TRUE(e2e::readPng(before, empty, why)) << why;
+  ASSERT_TRUE(e2e::readPng(after, dealtImage, why)) << why;
+  ASSERT_EQ(empty.width, dealtImage.width);
+  ASSERT_EQ(empty.height, dealtImage.height);
+  EXPECT_GT(dealtImage.width, 100);
+
+  // Where the state says a slot card lies, the picture has changed from the bare
+  // table: the card is drawn there.
+  auto state = ask("state");
+  const engine::JsonValue* status =
+      state.get("state") ? state.get("state")->get("myDeckStatus") : nullptr;
+  ASSERT_TRUE(status && status->isArray()) << client.lastLine();
+  PixelMap map(dealtImage);
+  int slotCards = 0, shown = 0;
+  for (std::size_t k = 1; k < status->size(); ++k) {
+    const std::string& s = status->at(k)->asString();
+    if (s.rfind("HostSlot", 0) != 0 && s.rfind("ClientSlot", 0) != 0) continue;
+    ++slotCards;
+    char path[32];
+    std::snprintf(path, sizeof path, "Cards/Card%02zu", k);
+    auto card = ask(std::string("get ") + path);
+    const engine::JsonValue* world = card.get("world");
+    ASSERT_TRUE(world && world->size() == 2) << client.lastLine();
+    int px = map.x(static_cast<float>(world->at(0)->asNumber()));
+    int py = map.y(static_cast<float>(world->at(1)->asNumber()));
+    double d = patchDifference(empty, dealtImage, px, py);
+    if (d > 30)
+      ++shown;
+    else
+      ADD_FAILURE() << path << " at pixel " << px << "," << py << " looks unchanged (" << d << ")";
+  }
+  EXPECT_EQ(slotCards, 20);
+  EXPECT_EQ(shown, slotCards);
+
+  EXPECT_TRUE(isOk(ask("quit")));
+  EXPECT_EQ(game.wait(10), 0);
+}
+
+}  // namespace
