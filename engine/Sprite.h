@@ -29,6 +29,13 @@ class Painter {
   virtual void fillEllipse(float cx, float cy, float rx, float ry, Color c) = 0;
   virtual void fillPolygon(const std::vector<Vec2>& points, Color c) = 0;
   virtual void verticalGradient(float x, float y, float w, float h, Color top, Color bottom) = 0;
+  // Fills the rectangle with `inner` at (cx, cy) fading to `outer` on the ellipse of
+  // radii (rx, ry) and beyond. Painters without it fall back to a vertical gradient.
+  virtual void radialGradient(float x, float y, float w, float h, float cx, float cy, float rx,
+                              float ry, Color inner, Color outer) {
+    (void)cx, (void)cy, (void)rx, (void)ry;
+    verticalGradient(x, y, w, h, inner, outer);
+  }
   // Text with its baseline-free box anchored at (x, y) = top of the line, aligned
   // left/centre/right on x. upsideDown turns the text 180 degrees about (x, y).
   virtual void text(std::string_view utf8, float x, float y, float pixelSize, Color c,

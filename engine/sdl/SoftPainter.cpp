@@ -34,6 +34,24 @@ float overlap(int i, float a, float b) {
 
 std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 255.0f)); }
 
+// Premultiplied "over": dst = src + dst * (1 - srcAlpha), src = c at alpha a.
+inline void blendPixel(std::uint8_t* p, Color c, unsigned a) {
+  unsigned inv = 255 - a;
+  p[0] = static_cast<std::uint8_t>((c.r * a + p[0] * inv + 127) / 255);
+  p[1] = static_cast<std::uint8_t>((c.g * a + p[1] * inv + 127) / 255);
+  p[2] = static_cast<std::uint8_t>((c.b * a + p[2] * inv + 127) / 255);
+  p[3] = static_cast<std::uint8_t>((255 * a + p[3] * inv + 127) / 255);
+}
+
+inline void coverPixel(std::uint8_t* p, Color c, float coverage) {
+  if (coverage >= 0.999f && c.a == 255) {
+    p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = 255;
+    return;
+  }
+  unsigned a = static_cast<unsigned>(c.a * std::min(coverage, 1.0f) + 0.5f);
+  if (a) blendPixel(p, c, a);
+}
+
 }  // namespace
 
 void roundedRectContour(std::vector<Vec2>& out, float x, float y, float w, float h, float r) {
@@ -63,19 +81,10 @@ void SoftPainter::clear(Color c) {
   for (std::size_t i = 0; i < px_.size(); i += 4) std::copy(p, p + 4, &px_[i]);
 }
 
-void SoftPainter::blendAlpha(std::uint8_t* p, Color c, unsigned a) {
-  // Premultiplied "over": dst = src + dst * (1 - srcAlpha).
-  unsigned inv = 255 - a;
-  p[0] = static_cast<std::uint8_t>((c.r * a + p[0] * inv + 127) / 255);
-  p[1] = static_cast<std::uint8_t>((c.g * a + p[1] * inv + 127) / 255);
-  p[2] = static_cast<std::uint8_t>((c.b * a + p[2] * inv + 127) / 255);
-  p[3] = static_cast<std::uint8_t>((255 * a + p[3] * inv + 127) / 255);
-}
+void SoftPainter::blendAlpha(std::uint8_t* p, Color c, unsigned a) { blendPixel(p, c, a); }
 
 void SoftPainter::blend(int x, int y, Color c, float coverage) {
-  unsigned a = static_cast<unsigned>(c.a * std::min(coverage, 1.0f) + 0.5f);
-  if (a == 0) return;
-  blendAlpha(&px_[(static_cast<std::size_t>(y) * width_ + x) * 4], c, a);
+  coverPixel(&px_[(static_cast<std::size_t>(y) * width_ + x) * 4], c, coverage);
 }
 
 void SoftPainter::fillRect(float x, float y, float w, float h, Color c) {
@@ -86,7 +95,11 @@ void SoftPainter::fillRect(float x, float y, float w, float h, Color c) {
   int y1 = std::min(height_, static_cast<int>(std::ceil(y + h)));
   for (int py = y0; py < y1; ++py) {
     float cy = overlap(py, y, y + h);
-    for (int px = x0; px < x1; ++px) blend(px, py, c, cy * overlap(px, x, x + w));
+    std::uint8_t* line = &px_[static_cast<std::size_t>(py) * width_ * 4];
+    for (int px = x0; px < x1; ++px) {
+      float cx = (px > x0 && px < x1 - 1) ? 1.0f : overlap(px, x, x + w);
+      coverPixel(line + px * 4, c, cy * cx);
+    }
   }
 }
 
@@ -143,16 +156,19 @@ void SoftPainter::fillContours(const std::vector<Contour>& contours, Color c) {
   };
   std::vector<Crossing> xs;
   const float weight = 1.0f / kSubRows;
+  // Edges enter the active list as the sub-scanlines reach them and leave past their end.
+  std::vector<const Edge*> active;
+  std::size_t nextEdge = 0;
   for (int row = row0; row < row1; ++row) {
     bool any = false;
     for (int s = 0; s < kSubRows; ++s) {
       float sy = row + (s + 0.5f) / kSubRows;
+      while (nextEdge < edges.size() && edges[nextEdge].y0 <= sy) active.push_back(&edges[nextEdge++]);
+      std::erase_if(active, [sy](const Edge* e) { return e->y1 <= sy; });
       xs.clear();
-      for (const Edge& e : edges) {
-        if (e.y0 > sy) break;
-        if (sy >= e.y1) continue;
-        float t = (sy - e.y0) / (e.y1 - e.y0);
-        xs.push_back({e.x0 + t * (e.x1 - e.x0), e.dir});
+      for (const Edge* e : active) {
+        float t = (sy - e->y0) / (e->y1 - e->y0);
+        xs.push_back({e->x0 + t * (e->x1 - e->x0), e->dir});
       }
       if (xs.size() < 2) continue;
       std::sort(xs.begin(), xs.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
@@ -170,12 +186,14 @@ void SoftPainter::fillContours(const std::vector<Contour>& contours, Color c) {
     }
     if (!any) continue;
     float run = 0;
-    for (int px = col0; px <= col1 + 1 && px < width_; ++px) {
+    std::uint8_t* line = &px_[static_cast<std::size_t>(row) * width_ * 4];
+    int end = std::min(col1 + 1, width_ - 1);
+    for (int px = col0; px <= end; ++px) {
       run += run_[px];
       float cov = run + area_[px];
       run_[px] = 0;
       area_[px] = 0;
-      if (cov > 0.002f) blend(px, row, c, cov);
+      if (cov > 0.002f) coverPixel(line + px * 4, c, cov);
     }
     // Spans are clamped to the bounding box, so nothing is left beyond col1 + 1;
     // the last slot of the scratch rows is cleared for safety.
@@ -222,26 +240,61 @@ void SoftPainter::fillPolygon(const std::vector<Vec2>& points, Color c) {
   fillContours(cs, c);
 }
 
-void SoftPainter::verticalGradient(float x, float y, float w, float h, Color top,
-                                   Color bottom) {
+template <class Param>
+void SoftPainter::gradient(float x, float y, float w, float h, Color a, Color b, Param param) {
   if (w <= 0 || h <= 0) return;
   // A 4x4 ordered dither hides the 8-bit steps of long, gentle gradients.
-  static const float kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  static const float kBayer[4][4] = {{0.03125f, 0.53125f, 0.15625f, 0.65625f},
+                                     {0.78125f, 0.28125f, 0.90625f, 0.40625f},
+                                     {0.21875f, 0.71875f, 0.09375f, 0.59375f},
+                                     {0.96875f, 0.46875f, 0.84375f, 0.34375f}};  // (n + 0.5) / 16
   int x0 = std::max(0, static_cast<int>(std::floor(x)));
   int x1 = std::min(width_, static_cast<int>(std::ceil(x + w)));
   int y0 = std::max(0, static_cast<int>(std::floor(y)));
   int y1 = std::min(height_, static_cast<int>(std::ceil(y + h)));
+  const float dr = b.r - a.r, dg = b.g - a.g, db = b.b - a.b, da = b.a - a.a;
+  const bool opaque = a.a == 255 && b.a == 255;
   for (int py = y0; py < y1; ++py) {
-    float t = std::clamp((py + 0.5f - y) / h, 0.0f, 1.0f);
-    float r = top.r + (bottom.r - top.r) * t, g = top.g + (bottom.g - top.g) * t;
-    float b = top.b + (bottom.b - top.b) * t, a = top.a + (bottom.a - top.a) * t;
     float cy = overlap(py, y, y + h);
+    std::uint8_t* line = &px_[static_cast<std::size_t>(py) * width_ * 4];
+    const float* dither = kBayer[py & 3];
+    if (opaque && cy >= 1) {
+      // The common case, a full-size opaque backdrop: store without blending.
+      for (int px = x0 + 1; px < x1 - 1; ++px) {
+        float t = std::clamp(param(px + 0.5f, py + 0.5f), 0.0f, 1.0f);
+        float d = dither[px & 3];
+        std::uint8_t* p = line + px * 4;
+        p[0] = toByte(a.r + dr * t + d);
+        p[1] = toByte(a.g + dg * t + d);
+        p[2] = toByte(a.b + db * t + d);
+        p[3] = 255;
+      }
+    }
     for (int px = x0; px < x1; ++px) {
-      float d = (kBayer[py & 3][px & 3] + 0.5f) / 16.0f;
-      Color c{toByte(r + d), toByte(g + d), toByte(b + d), toByte(a + d)};
-      blend(px, py, c, cy * overlap(px, x, x + w));
+      if (opaque && cy >= 1 && px == x0 + 1 && x1 - 1 > px) px = x1 - 1;
+      float t = std::clamp(param(px + 0.5f, py + 0.5f), 0.0f, 1.0f);
+      float d = dither[px & 3];
+      Color c{toByte(a.r + dr * t + d), toByte(a.g + dg * t + d), toByte(a.b + db * t + d),
+              toByte(a.a + da * t + d)};
+      float cx = (px > x0 && px < x1 - 1) ? 1.0f : overlap(px, x, x + w);
+      coverPixel(line + px * 4, c, cy * cx);
     }
   }
+}
+
+void SoftPainter::verticalGradient(float x, float y, float w, float h, Color top,
+                                   Color bottom) {
+  gradient(x, y, w, h, top, bottom, [y, h](float, float py) { return (py - y) / h; });
+}
+
+void SoftPainter::radialGradient(float x, float y, float w, float h, float cx, float cy, float rx,
+                                 float ry, Color inner, Color outer) {
+  if (rx <= 0 || ry <= 0) return verticalGradient(x, y, w, h, inner, outer);
+  float ix = 1 / rx, iy = 1 / ry;
+  gradient(x, y, w, h, inner, outer, [=](float px, float py) {
+    float dx = (px - cx) * ix, dy = (py - cy) * iy;
+    return std::sqrt(dx * dx + dy * dy);
+  });
 }
 
 void SoftPainter::text(std::string_view utf8, float x, float y, float pixelSize, Color c,
@@ -303,7 +356,9 @@ void SoftPainter::exportArgb(std::vector<std::uint32_t>& out, bool& opaque,
     const std::uint8_t* p = &px_[i * 4];
     unsigned a = p[3];
     std::uint32_t v = 0;
-    if (a) {
+    if (a == 255) {
+      v = 0xff000000u | (static_cast<std::uint32_t>(p[0]) << 16) | (p[1] << 8) | p[2];
+    } else if (a) {
       unsigned r = std::min(255u, (p[0] * 255u + a / 2) / a);
       unsigned g = std::min(255u, (p[1] * 255u + a / 2) / a);
       unsigned b = std::min(255u, (p[2] * 255u + a / 2) / a);

@@ -27,6 +27,8 @@ class SoftPainter : public Painter {
   void fillEllipse(float cx, float cy, float rx, float ry, Color c) override;
   void fillPolygon(const std::vector<Vec2>& points, Color c) override;
   void verticalGradient(float x, float y, float w, float h, Color top, Color bottom) override;
+  void radialGradient(float x, float y, float w, float h, float cx, float cy, float rx, float ry,
+                      Color inner, Color outer) override;
   void text(std::string_view utf8, float x, float y, float pixelSize, Color c, TextAlign align,
             bool bold, bool upsideDown = false) override;
 
@@ -43,6 +45,9 @@ class SoftPainter : public Painter {
   void addSpan(float x0, float x1, float weight);
   void blend(int x, int y, Color c, float coverage);
   void blendAlpha(std::uint8_t* p, Color c, unsigned alpha8);
+  // Fills the rectangle with colour(t) where t comes from `param` per pixel centre.
+  template <class Param>
+  void gradient(float x, float y, float w, float h, Color a, Color b, Param param);
 
   int width_, height_;
   Fonts* fonts_;
