@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -101,8 +102,13 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::open(const WindowOptions& options, std::string& error) {
   RendererChoice choice = chooseRenderer(std::getenv("SDL_RENDER_DRIVER"), gpuRenderNodePresent());
-  if (choice.kind == RendererChoice::Kind::Software) {
-    // The window framebuffer must stay a plain shared-memory image, not a GL texture.
+  const char* userDriver = std::getenv("SDL_RENDER_DRIVER");
+  bool software = choice.kind == RendererChoice::Kind::Software ||
+                  (userDriver && SDL_strcasecmp(userDriver, "software") == 0);
+  if (software) {
+    // The software renderer's window framebuffer must stay a plain shared-memory
+    // image: by default SDL would show it through an OpenGL texture, which brings
+    // the whole GL stack back. (An SDL_FRAMEBUFFER_ACCELERATION setting still wins.)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   }
@@ -116,7 +122,9 @@ bool SdlBackend::open(const WindowOptions& options, std::string& error) {
 
   int w = std::max(1, options.width), h = std::max(1, options.height);
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool offscreen = driver && std::string_view(driver) == "offscreen";  // no real screen to fit
+  if (!offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
     // Shrink to the screen, keeping the shape.
     float fit = std::min({1.0f, usable.w / static_cast<float>(w), usable.h / static_cast<float>(h)});
     w = std::max(1, static_cast<int>(w * fit));
