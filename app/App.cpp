@@ -80,6 +80,7 @@ int runGame(const Options& options) {
   {
     engine::Engine engine(std::move(backend));
     setUpGame(engine);
+    loadPlayerNames();
     engine.loadScene(table::kTableSceneNumber);
     if (options.automation) {
       engine::Automation driver(engine, engine::Automation::fdSink(answerFd));

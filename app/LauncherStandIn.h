@@ -13,4 +13,8 @@ inline constexpr const char* kLauncherSceneName = "Launcher";
 
 void registerLauncherStandIn(engine::Engine& engine);
 
+// Sets the launcher's current player names from the stored ones, as the launcher
+// does when it starts; the table takes them for a new game.
+void loadPlayerNames();
+
 }  // namespace app

@@ -116,11 +116,13 @@ void buildTableScene(engine::Scene& scene) {
     char name[16];
     std::snprintf(name, sizeof name, "HostSlots%02d", s);
     pp.HostSlots[s] = &Picture(&root, name, 0, 0, cw, ch, art::slotMarker())->object();
+    pp.HostSlots[s]->setActive(false);
   }
   for (int s = 0; s < PassPlay::kSlots; ++s) {
     char name[16];
     std::snprintf(name, sizeof name, "GuestSlots%02d", s);
     pp.GuestSlots[s] = &Picture(&root, name, 0, 0, cw, ch, art::slotMarker())->object();
+    pp.GuestSlots[s]->setActive(false);
   }
 
   // The three piles and their captions.
