@@ -70,7 +70,7 @@ void paintRank(Painter& p, int rank, float cx, float capTop, float size, Color i
 }
 
 void paintIndex(Painter& p, const Frame& f, int rank, Suit suit, Color ink, bool upsideDown) {
-  float rankSize = (rank == 10 ? 20 : 22) * f.s;
+  float rankSize = (rank == 10 ? 21 : 22) * f.s;
   float cx = 13.5f, capTop = 6.5f, pipY = 39.5f;
   if (!upsideDown) {
     paintRank(p, rank, f.x(cx), f.y(capTop), rankSize, ink, false);
@@ -183,7 +183,7 @@ void paintCardBack(Painter& p, int color) {
   };
   Color base = kBacks[std::clamp(color, 1, 5) - 1];
   Color light = mix(base, {255, 255, 255, 255}, 0.26f);
-  Color dark = mix(base, {0, 0, 0, 255}, 0.18f);
+  Color dark = mix(base, {0, 0, 0, 255}, 0.3f);
   Frame f(p);
   paintBase(p, f);
 

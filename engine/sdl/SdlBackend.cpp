@@ -101,8 +101,8 @@ SdlBackend::~SdlBackend() {
 }
 
 bool SdlBackend::open(const WindowOptions& options, std::string& error) {
-  RendererChoice choice = chooseRenderer(std::getenv("SDL_RENDER_DRIVER"), gpuRenderNodePresent());
   const char* userDriver = std::getenv("SDL_RENDER_DRIVER");
+  RendererChoice choice = chooseRenderer(userDriver, gpuRenderNodePresent());
   bool software = choice.kind == RendererChoice::Kind::Software ||
                   (userDriver && SDL_strcasecmp(userDriver, "software") == 0);
   if (software) {
