@@ -34,8 +34,7 @@ void defineSprites() {
   for (int id = 1; id <= 52; ++id)
     Sprites::define(cardName(id), [id](engine::Painter& p) { paintCardFace(p, id); });
   for (int c = 1; c <= 5; ++c) {
-    Sprites::define("back-" + std::to_string(c),
-                    [c](engine::Painter& p) { paintCardBack(p, c); });
+    Sprites::define("back-" + std::to_string(c), [c](engine::Painter& p) { paintCardBack(p, c); });
     Sprites::define("cloth-" + std::to_string(c),
                     [c](engine::Painter& p) { paintTableCloth(p, c); });
   }

@@ -88,41 +88,72 @@ void pipPlaces(int rank, std::vector<Vec2>& out) {
   const float q1 = top + (bottom - top) / 3, q2 = top + 2 * (bottom - top) / 3;
   auto add = [&](float x, float y) { out.push_back({x, y}); };
   switch (rank) {
-    case 2: add(m, top); add(m, bottom); break;
-    case 3: add(m, top); add(m, mid); add(m, bottom); break;
-    case 4: add(l, top); add(r, top); add(l, bottom); add(r, bottom); break;
-    case 5: pipPlaces(4, out); add(m, mid); break;
-    case 6: pipPlaces(4, out); add(l, mid); add(r, mid); break;
-    case 7: pipPlaces(6, out); add(m, (top + mid) / 2); break;
-    case 8: pipPlaces(7, out); add(m, (mid + bottom) / 2); break;
+    case 2:
+      add(m, top);
+      add(m, bottom);
+      break;
+    case 3:
+      add(m, top);
+      add(m, mid);
+      add(m, bottom);
+      break;
+    case 4:
+      add(l, top);
+      add(r, top);
+      add(l, bottom);
+      add(r, bottom);
+      break;
+    case 5:
+      pipPlaces(4, out);
+      add(m, mid);
+      break;
+    case 6:
+      pipPlaces(4, out);
+      add(l, mid);
+      add(r, mid);
+      break;
+    case 7:
+      pipPlaces(6, out);
+      add(m, (top + mid) / 2);
+      break;
+    case 8:
+      pipPlaces(7, out);
+      add(m, (mid + bottom) / 2);
+      break;
     case 9:
-      for (float y : {top, q1, q2, bottom}) { add(l, y); add(r, y); }
+      for (float y : {top, q1, q2, bottom}) {
+        add(l, y);
+        add(r, y);
+      }
       add(m, mid);
       break;
     case 10:
-      for (float y : {top, q1, q2, bottom}) { add(l, y); add(r, y); }
-      add(m, (top + q1) / 2); add(m, (q2 + bottom) / 2);
+      for (float y : {top, q1, q2, bottom}) {
+        add(l, y);
+        add(r, y);
+      }
+      add(m, (top + q1) / 2);
+      add(m, (q2 + bottom) / 2);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
-void paintCourt(Painter& p, const Frame& f, int rank, Suit suit, Color ink, bool red,
-                float x0, float y0, float x1, float y1, float letterSize, float pipSize) {
+void paintCourt(Painter& p, const Frame& f, int rank, Suit suit, Color ink, bool red, float x0,
+                float y0, float x1, float y1, float letterSize, float pipSize) {
   Color pale = red ? Color{253, 238, 232, 255} : Color{234, 239, 248, 255};
   float t = std::max(1.0f, 1.6f * f.s);
   p.fillRoundedRect(f.x(x0), f.y(y0), (x1 - x0) * f.s, (y1 - y0) * f.s, 4 * f.s, pale);
   p.strokeRoundedRect(f.x(x0), f.y(y0), (x1 - x0) * f.s, (y1 - y0) * f.s, 4 * f.s, t, ink);
   if (letterSize * f.s > 30)
-    p.strokeRoundedRect(f.x(x0 + 3.5f), f.y(y0 + 3.5f), (x1 - x0 - 7) * f.s,
-                        (y1 - y0 - 7) * f.s, 2.5f * f.s, std::max(1.0f, 0.8f * f.s),
-                        mix(ink, pale, 0.55f));
+    p.strokeRoundedRect(f.x(x0 + 3.5f), f.y(y0 + 3.5f), (x1 - x0 - 7) * f.s, (y1 - y0 - 7) * f.s,
+                        2.5f * f.s, std::max(1.0f, 0.8f * f.s), mix(ink, pale, 0.55f));
   float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
   float size = letterSize * f.s;
   float capTop = f.y(cy) - kCapHeight * size / 2;
   if (size > 0)
-    p.text(rankText(rank), f.x(cx), capTop - kCapOffset * size, size, ink, TextAlign::Center,
-           true);
+    p.text(rankText(rank), f.x(cx), capTop - kCapOffset * size, size, ink, TextAlign::Center, true);
   if (pipSize > 0) {
     float dy = (y1 - y0) / 2 - pipSize * 0.5f - 6;
     paintSuit(p, suit, f.x(cx), f.y(cy - dy), pipSize * f.s, false, ink);
@@ -175,11 +206,11 @@ void paintCardFace(Painter& p, int cardId) {
 
 void paintCardBack(Painter& p, int color) {
   static const Color kBacks[5] = {
-      {28, 72, 164, 255},   // Blue
-      {104, 110, 122, 255}, // Gray
-      {24, 118, 62, 255},   // Green
-      {98, 48, 142, 255},   // Purple
-      {172, 30, 42, 255},   // Red
+      {28, 72, 164, 255},    // Blue
+      {104, 110, 122, 255},  // Gray
+      {24, 118, 62, 255},    // Green
+      {98, 48, 142, 255},    // Purple
+      {172, 30, 42, 255},    // Red
   };
   Color base = kBacks[std::clamp(color, 1, 5) - 1];
   Color light = mix(base, {255, 255, 255, 255}, 0.26f);
@@ -195,7 +226,8 @@ void paintCardBack(Painter& p, int color) {
   float cell = std::max(5.0f, 11 * f.s);
   float half = cell / 2 * 0.8f;
   float cx0 = (ax0 + ax1) / 2, cy0 = (ay0 + ay1) / 2;
-  int nx = static_cast<int>((ax1 - ax0) / cell) + 2, ny = static_cast<int>((ay1 - ay0) / cell * 2) + 2;
+  int nx = static_cast<int>((ax1 - ax0) / cell) + 2,
+      ny = static_cast<int>((ay1 - ay0) / cell * 2) + 2;
   for (int j = -ny / 2 - 1; j <= ny / 2 + 1; ++j) {
     float cy = cy0 + j * cell / 2;
     float shift = (j & 1) ? cell / 2 : 0;
@@ -213,8 +245,8 @@ void paintCardBack(Painter& p, int color) {
   float mx = f.x(58), my = f.y(81);
   p.fillEllipse(mx, my, 23 * f.s, 31 * f.s, light);
   p.fillEllipse(mx, my, 23 * f.s - 2 * t, 31 * f.s - 2 * t, dark);
-  std::vector<Vec2> gem{{mx, my - 18 * f.s}, {mx + 12 * f.s, my}, {mx, my + 18 * f.s},
-                        {mx - 12 * f.s, my}};
+  std::vector<Vec2> gem{
+      {mx, my - 18 * f.s}, {mx + 12 * f.s, my}, {mx, my + 18 * f.s}, {mx - 12 * f.s, my}};
   p.fillPolygon(gem, light);
 }
 

@@ -50,8 +50,8 @@ Outline heart(float pixels) {
 }
 
 Outline stem() {
-  return {{-0.035f, 0.12f}, {0.035f, 0.12f}, {0.07f, 0.33f}, {0.13f, 0.44f}, {0.21f, 0.5f},
-          {-0.21f, 0.5f}, {-0.13f, 0.44f}, {-0.07f, 0.33f}};
+  return {{-0.035f, 0.12f}, {0.035f, 0.12f}, {0.07f, 0.33f},  {0.13f, 0.44f},
+          {0.21f, 0.5f},    {-0.21f, 0.5f},  {-0.13f, 0.44f}, {-0.07f, 0.33f}};
 }
 
 // Sides bowed slightly inward, as on printed cards.
@@ -85,8 +85,7 @@ std::vector<Outline> unitShapes(Suit suit, float pixels) {
     }
     case Suit::Clubs:
       return {circle({0, -0.25f}, 0.215f, pixels), circle({-0.255f, 0.07f}, 0.215f, pixels),
-              circle({0.255f, 0.07f}, 0.215f, pixels), circle({0, 0.02f}, 0.13f, pixels),
-              stem()};
+              circle({0.255f, 0.07f}, 0.215f, pixels), circle({0, 0.02f}, 0.13f, pixels), stem()};
   }
   return {};
 }
@@ -115,19 +114,31 @@ std::vector<Vec2> clipToRect(const std::vector<Vec2>& poly, float x0, float y0, 
   for (int side = 0; side < 4 && !cur.empty(); ++side) {
     auto inside = [&](Vec2 v) {
       switch (side) {
-        case 0: return v.x >= x0;
-        case 1: return v.x <= x1;
-        case 2: return v.y >= y0;
-        default: return v.y <= y1;
+        case 0:
+          return v.x >= x0;
+        case 1:
+          return v.x <= x1;
+        case 2:
+          return v.y >= y0;
+        default:
+          return v.y <= y1;
       }
     };
     auto cross = [&](Vec2 a, Vec2 b) {
       float t;
       switch (side) {
-        case 0: t = (x0 - a.x) / (b.x - a.x); break;
-        case 1: t = (x1 - a.x) / (b.x - a.x); break;
-        case 2: t = (y0 - a.y) / (b.y - a.y); break;
-        default: t = (y1 - a.y) / (b.y - a.y); break;
+        case 0:
+          t = (x0 - a.x) / (b.x - a.x);
+          break;
+        case 1:
+          t = (x1 - a.x) / (b.x - a.x);
+          break;
+        case 2:
+          t = (y0 - a.y) / (b.y - a.y);
+          break;
+        default:
+          t = (y1 - a.y) / (b.y - a.y);
+          break;
       }
       return Vec2{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
     };

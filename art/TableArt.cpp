@@ -43,11 +43,11 @@ void paintTableCloth(Painter& p, int color) {
     Color centre, edge;
   };
   static const Felt kFelts[5] = {
-      {{46, 106, 174, 255}, {12, 34, 72, 255}},    // Blue
-      {{40, 136, 74, 255}, {10, 52, 26, 255}},     // Green
-      {{108, 66, 150, 255}, {34, 18, 58, 255}},    // Purple
-      {{166, 48, 54, 255}, {60, 12, 18, 255}},     // Red
-      {{118, 124, 130, 255}, {38, 41, 46, 255}},   // Gray
+      {{46, 106, 174, 255}, {12, 34, 72, 255}},   // Blue
+      {{40, 136, 74, 255}, {10, 52, 26, 255}},    // Green
+      {{108, 66, 150, 255}, {34, 18, 58, 255}},   // Purple
+      {{166, 48, 54, 255}, {60, 12, 18, 255}},    // Red
+      {{118, 124, 130, 255}, {38, 41, 46, 255}},  // Gray
   };
   const Felt& felt = kFelts[std::clamp(color, 1, 5) - 1];
   float w = static_cast<float>(p.width()), h = static_cast<float>(p.height());

@@ -33,7 +33,8 @@ struct CanvasView {
             Engine::kCanvasHeight / 2 - (p.y - top) / scale};
   }
   bool insideCanvas(Vec2 c) const {
-    return std::fabs(c.x) <= Engine::kCanvasWidth / 2 && std::fabs(c.y) <= Engine::kCanvasHeight / 2;
+    return std::fabs(c.x) <= Engine::kCanvasWidth / 2 &&
+           std::fabs(c.y) <= Engine::kCanvasHeight / 2;
   }
   // Local units of an object (world matrix m) to pixels, y down.
   Affine pixelMatrix(const Affine& m) const {

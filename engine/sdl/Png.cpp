@@ -51,8 +51,7 @@ bool encodePng(const std::uint8_t* rgba, int width, int height, int stride,
   }
   uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
   std::vector<std::uint8_t> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6) !=
-      Z_OK)
+  if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK)
     return false;
 
   static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
@@ -63,19 +62,19 @@ bool encodePng(const std::uint8_t* rgba, int width, int height, int stride,
     header[i] = static_cast<std::uint8_t>(w >> (24 - 8 * i));
     header[4 + i] = static_cast<std::uint8_t>(h >> (24 - 8 * i));
   }
-  header[8] = 8;    // bits per channel
-  header[9] = 6;    // colour type: RGBA
-  header[10] = 0;   // deflate
-  header[11] = 0;   // adaptive filtering
-  header[12] = 0;   // not interlaced
+  header[8] = 8;   // bits per channel
+  header[9] = 6;   // colour type: RGBA
+  header[10] = 0;  // deflate
+  header[11] = 0;  // adaptive filtering
+  header[12] = 0;  // not interlaced
   chunk(out, "IHDR", header, sizeof header);
   chunk(out, "IDAT", packed.data(), packedSize);
   chunk(out, "IEND", nullptr, 0);
   return true;
 }
 
-bool writePng(const std::string& path, const std::uint8_t* rgba, int width, int height,
-              int stride, std::string& error) {
+bool writePng(const std::string& path, const std::uint8_t* rgba, int width, int height, int stride,
+              std::string& error) {
   std::vector<std::uint8_t> bytes;
   if (!encodePng(rgba, width, height, stride, bytes)) {
     error = "cannot encode a " + std::to_string(width) + "x" + std::to_string(height) + " image";

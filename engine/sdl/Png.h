@@ -13,7 +13,7 @@ bool encodePng(const std::uint8_t* rgba, int width, int height, int stride,
                std::vector<std::uint8_t>& out);
 
 // Encodes and writes to path; false with a reason when it cannot.
-bool writePng(const std::string& path, const std::uint8_t* rgba, int width, int height,
-              int stride, std::string& error);
+bool writePng(const std::string& path, const std::uint8_t* rgba, int width, int height, int stride,
+              std::string& error);
 
 }  // namespace engine

@@ -133,14 +133,14 @@ void SceneDrawer::drawText(const Object& o, const Text& t, const Affine& p, floa
   float f = want / px;
   bool exact = std::fabs(f - 1) < 0.06f;
   if (exact) f = 1;
-  auto align = t.align() == Align::Left     ? TextTextures::LineAlign::Left
-               : t.align() == Align::Right  ? TextTextures::LineAlign::Right
-                                            : TextTextures::LineAlign::Center;
+  auto align = t.align() == Align::Left    ? TextTextures::LineAlign::Left
+               : t.align() == Align::Right ? TextTextures::LineAlign::Right
+                                           : TextTextures::LineAlign::Center;
   const TextTextures::Entry* e = texts_.get(s, px, t.bold(), align);
   if (!e) return;
   float lw = e->width * f / k, lh = e->height * f / k;
   float halfW = o.size().x / 2;
-  float x0 = align == TextTextures::LineAlign::Left     ? -halfW
+  float x0 = align == TextTextures::LineAlign::Left    ? -halfW
              : align == TextTextures::LineAlign::Right ? halfW - lw
                                                        : -lw / 2;
   drawTexture(e->texture, e->width, e->height, x0, lh / 2, x0 + lw, -lh / 2, p, mod, true, exact);

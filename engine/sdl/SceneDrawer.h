@@ -38,8 +38,8 @@ class SceneDrawer {
   void drawText(const Object& o, const Text& t, const Affine& p, float opacity);
   void drawParticles(const ParticleEffect& fx, const Affine& p, float opacity);
   // Local rectangle [x0, x1] x [yBottom, yTop] (y up) mapped through p.
-  void drawTexture(SDL_Texture* tex, int tw, int th, float x0, float yTop, float x1,
-                   float yBottom, const Affine& p, Color mod, bool blend, bool pixelExact);
+  void drawTexture(SDL_Texture* tex, int tw, int th, float x0, float yTop, float x1, float yBottom,
+                   const Affine& p, Color mod, bool blend, bool pixelExact);
   void fillQuad(float x0, float yTop, float x1, float yBottom, const Affine& p, Color c);
 
   SDL_Renderer* renderer_;

@@ -79,12 +79,12 @@ class SdlBackend final : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool software_ = true;
-  bool useTarget_ = false;     // accelerated: draw into frame_ so screenshots can read it
+  bool useTarget_ = false;  // accelerated: draw into frame_ so screenshots can read it
   SDL_Texture* frame_ = nullptr;
   std::uint32_t opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
-  std::unique_ptr<Fonts> fonts_;          // made at the first render, not before
+  std::unique_ptr<Fonts> fonts_;  // made at the first render, not before
   std::unique_ptr<SceneDrawer> drawer_;
-  std::vector<InputEvent> pending_;       // got while waiting, handed out by pollEvents
+  std::vector<InputEvent> pending_;  // got while waiting, handed out by pollEvents
   std::uint32_t wakeEvent_ = 0;
   double interval_ = 1.0 / 60;
   int outW_ = 0, outH_ = 0;
@@ -126,7 +126,8 @@ bool SdlBackend::open(const WindowOptions& options, std::string& error) {
   bool offscreen = driver && std::string_view(driver) == "offscreen";  // no real screen to fit
   if (!offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
     // Shrink to the screen, keeping the shape.
-    float fit = std::min({1.0f, usable.w / static_cast<float>(w), usable.h / static_cast<float>(h)});
+    float fit =
+        std::min({1.0f, usable.w / static_cast<float>(w), usable.h / static_cast<float>(h)});
     w = std::max(1, static_cast<int>(w * fit));
     h = std::max(1, static_cast<int>(h * fit));
   }
@@ -287,8 +288,8 @@ void SdlBackend::waitForEvents(double seconds) {
   } else {
     // Rounded up: waking a little early would only wait again with nothing done.
     double ms = std::ceil(seconds * 1000);
-    got = ms <= 0 ? SDL_PollEvent(&e)
-                  : SDL_WaitEventTimeout(&e, static_cast<int>(std::min(ms, 1e9)));
+    got =
+        ms <= 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(std::min(ms, 1e9)));
   }
   if (got) translate(e, pending_);
 }
@@ -314,7 +315,8 @@ void SdlBackend::render(const Scene& scene) {
     drawer_ = std::make_unique<SceneDrawer>(renderer_, fonts_.get(), opaqueFormat_);
   }
   if (useTarget_ && !frame_) {
-    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pw, ph);
+    frame_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pw, ph);
     if (!frame_) {
       consoleLog(std::string("renderer: no frame texture, screenshots unavailable: ") +
                  SDL_GetError());

@@ -163,7 +163,8 @@ void SoftPainter::fillContours(const std::vector<Contour>& contours, Color c) {
     bool any = false;
     for (int s = 0; s < kSubRows; ++s) {
       float sy = row + (s + 0.5f) / kSubRows;
-      while (nextEdge < edges.size() && edges[nextEdge].y0 <= sy) active.push_back(&edges[nextEdge++]);
+      while (nextEdge < edges.size() && edges[nextEdge].y0 <= sy)
+        active.push_back(&edges[nextEdge++]);
       std::erase_if(active, [sy](const Edge* e) { return e->y1 <= sy; });
       xs.clear();
       for (const Edge* e : active) {
@@ -171,7 +172,8 @@ void SoftPainter::fillContours(const std::vector<Contour>& contours, Color c) {
         xs.push_back({e->x0 + t * (e->x1 - e->x0), e->dir});
       }
       if (xs.size() < 2) continue;
-      std::sort(xs.begin(), xs.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+      std::sort(xs.begin(), xs.end(),
+                [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
       int winding = 0;
       float start = 0;
       for (const Crossing& x : xs) {
@@ -282,8 +284,7 @@ void SoftPainter::gradient(float x, float y, float w, float h, Color a, Color b,
   }
 }
 
-void SoftPainter::verticalGradient(float x, float y, float w, float h, Color top,
-                                   Color bottom) {
+void SoftPainter::verticalGradient(float x, float y, float w, float h, Color top, Color bottom) {
   gradient(x, y, w, h, top, bottom, [y, h](float, float py) { return (py - y) / h; });
 }
 
@@ -347,8 +348,7 @@ void SoftPainter::text(std::string_view utf8, float x, float y, float pixelSize,
   }
 }
 
-void SoftPainter::exportArgb(std::vector<std::uint32_t>& out, bool& opaque,
-                             bool& uniform) const {
+void SoftPainter::exportArgb(std::vector<std::uint32_t>& out, bool& opaque, bool& uniform) const {
   out.resize(static_cast<std::size_t>(width_) * height_);
   opaque = true;
   uniform = true;

@@ -51,7 +51,7 @@ class SoftPainter : public Painter {
 
   int width_, height_;
   Fonts* fonts_;
-  std::vector<std::uint8_t> px_;  // premultiplied R, G, B, A
+  std::vector<std::uint8_t> px_;   // premultiplied R, G, B, A
   std::vector<float> area_, run_;  // scratch of one pixel row
 };
 

@@ -62,8 +62,8 @@ const SpriteTextures::Entry* SpriteTextures::get(SpriteId id, int width, int hei
           e.opaque ? opaqueFormat_ : static_cast<std::uint32_t>(SDL_PIXELFORMAT_ARGB8888);
       e.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
       if (!e.texture && format != static_cast<std::uint32_t>(SDL_PIXELFORMAT_ARGB8888))
-        e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STATIC, width, height);
+        e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                      width, height);
       if (!e.texture || SDL_UpdateTexture(e.texture, nullptr, argb.data(), width * 4) != 0) {
         if (!failureLogged_) {
           failureLogged_ = true;

@@ -41,8 +41,8 @@ const TextTextures::Entry* TextTextures::get(const std::string& text, int pixelS
   while (true) {
     std::size_t end = text.find('\n', pos);
     std::string line = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-    lines.push_back(line.empty() ? nullptr
-                                 : TTF_RenderUTF8_Blended(font, line.c_str(), {255, 255, 255, 255}));
+    lines.push_back(
+        line.empty() ? nullptr : TTF_RenderUTF8_Blended(font, line.c_str(), {255, 255, 255, 255}));
     if (end == std::string::npos) break;
     pos = end + 1;
   }
@@ -53,7 +53,8 @@ const TextTextures::Entry* TextTextures::get(const std::string& text, int pixelS
   int height = std::max(1, static_cast<int>(lines.size() - 1) * skip + TTF_FontHeight(font));
 
   Entry e;
-  SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* canvas =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (canvas) {
     // Transparent white under white glyphs, so blending overlapping lines keeps the
     // colour white and only the coverage adds up.

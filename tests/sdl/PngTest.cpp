@@ -56,9 +56,9 @@ Bytes decode(const Bytes& png, int& width, int& height) {
     if (c.type == "IHDR") {
       width = static_cast<int>(be32(c.data, 0));
       height = static_cast<int>(be32(c.data, 4));
-      EXPECT_EQ(c.data[8], 8);  // bit depth
-      EXPECT_EQ(c.data[9], 6);  // RGBA
-      EXPECT_EQ(c.data[12], 0); // not interlaced
+      EXPECT_EQ(c.data[8], 8);   // bit depth
+      EXPECT_EQ(c.data[9], 6);   // RGBA
+      EXPECT_EQ(c.data[12], 0);  // not interlaced
     } else if (c.type == "IDAT") {
       packed.insert(packed.end(), c.data.begin(), c.data.end());
     }
@@ -84,8 +84,8 @@ Bytes decode(const Bytes& png, int& width, int& height) {
 
 TEST(Png, TwoByTwoImageDecodesToTheSamePixels) {
   // Rows with padding after them: the stride must be honoured.
-  const Bytes rgba = {255, 0,   0,   255, 0,   255, 0,   128, 9, 9,  // row 0 + 2 padding bytes
-                      0,   0,   255, 0,   250, 251, 252, 253, 9, 9};
+  const Bytes rgba = {255, 0, 0,   255, 0,   255, 0,   128, 9, 9,  // row 0 + 2 padding bytes
+                      0,   0, 255, 0,   250, 251, 252, 253, 9, 9};
   Bytes png;
   ASSERT_TRUE(engine::encodePng(rgba.data(), 2, 2, 10, png));
   int w, h;
@@ -129,8 +129,8 @@ TEST(Png, WritesTheFileOrSaysWhyNot) {
   EXPECT_FALSE(fs::exists(dir / "shot.png.part"));
 
   error.clear();
-  EXPECT_FALSE(engine::writePng((dir / "missing" / "shot.png").string(), rgba.data(), 2, 2, 0,
-                                error));
+  EXPECT_FALSE(
+      engine::writePng((dir / "missing" / "shot.png").string(), rgba.data(), 2, 2, 0, error));
   EXPECT_NE(error.find("missing"), std::string::npos) << error;
   fs::remove_all(dir);
 }
