@@ -115,15 +115,24 @@ bool SdlBackend::open(const WindowOptions& options, std::string& error) {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+    error = std::string("SDL video: ") + SDL_GetError();
     return false;
   }
   sdlUp_ = true;
+  // With no display SDL falls back to drivers that show nothing; a window nobody
+  // can see is a failure unless SDL_VIDEODRIVER asked for one of them.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string_view driverName = driver ? driver : "";
+  bool invisible = driverName == "offscreen" || driverName == "dummy" || driverName == "evdev";
+  const char* userVideo = std::getenv("SDL_VIDEODRIVER");
+  if (invisible && !(userVideo && *userVideo)) {
+    error = "no display found (DISPLAY and WAYLAND_DISPLAY are unset or unreachable)";
+    return false;
+  }
 
   int w = std::max(1, options.width), h = std::max(1, options.height);
   SDL_Rect usable;
-  const char* driver = SDL_GetCurrentVideoDriver();
-  bool offscreen = driver && std::string_view(driver) == "offscreen";  // no real screen to fit
+  bool offscreen = driverName == "offscreen";  // no real screen to fit
   if (!offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
     // Shrink to the screen, keeping the shape.
     float fit =
@@ -136,7 +145,7 @@ bool SdlBackend::open(const WindowOptions& options, std::string& error) {
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              w, h, flags);
   if (!window_) {
-    error = std::string("cannot open a window: ") + SDL_GetError();
+    error = std::string("SDL_CreateWindow: ") + SDL_GetError();
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 160, 256);
@@ -152,7 +161,7 @@ bool SdlBackend::open(const WindowOptions& options, std::string& error) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!renderer_) {
-    error = std::string("cannot create a renderer: ") + SDL_GetError();
+    error = std::string("SDL_CreateRenderer: ") + SDL_GetError();
     return false;
   }
   SDL_RendererInfo info{};
