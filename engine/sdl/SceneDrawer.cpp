@@ -169,7 +169,8 @@ void SceneDrawer::drawTexture(SDL_Texture* tex, int tw, int th, float x0, float 
     float top = p.d * yTop + p.ty, bottom = p.d * yBottom + p.ty;
     SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(tex, mod.a);
-    if (pixelExact && std::fabs(right - left - tw) < 0.5f && std::fabs(bottom - top - th) < 0.5f) {
+    if (pixelExact && std::fabs(right - left - tw) <= 0.51f &&
+        std::fabs(bottom - top - th) <= 0.51f) {
       // Whole pixels: an unscaled copy, crisp and the fastest path in software.
       SDL_Rect r{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), tw, th};
       SDL_RenderCopy(renderer_, tex, nullptr, &r);
