@@ -106,8 +106,8 @@ void buildTableScene(engine::Scene& scene) {
   pp.GuestBox = PlayerBox(&root, "GuestBox", 200, "GuestTypeText", &pp.GuestTypeText,
                           "OpponentName", &pp.OpponentName, "OpponentScore", &pp.OpponentScore);
   pp.ComputerPlayText =
-      Label(&root, "ComputerPlayText", 200, 462, 380, 44, 17, kCream, false, engine::Align::Center);
-  pp.StatusText = Label(&root, "StatusText", -90, 440, 600, 40, 28, kWhite, true);
+      Label(&root, "ComputerPlayText", 200, 466, 380, 40, 16, kCream, false, engine::Align::Center);
+  pp.StatusText = Label(&root, "StatusText", 0, 414, 760, 36, 28, kWhite, true);
   pp.DebugText = Label(&root, "DebugText", -300, 628, 200, 20, 12, Color{255, 255, 255, 110},
                        false, engine::Align::Left);
 
