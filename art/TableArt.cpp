@@ -54,21 +54,20 @@ void paintTableCloth(Painter& p, int color) {
   p.radialGradient(0, 0, w, h, w / 2, h * 0.45f, w * 0.95f, h * 0.72f, felt.centre, felt.edge);
 }
 
-void paintBlankCard(Painter& p) {
+// An outlined card place: the empty pile marker and the fainter slot marker.
+void paintCardPlace(Painter& p, float strokeDivisor, Color fill, Color stroke) {
   float w = static_cast<float>(p.width()), h = static_cast<float>(p.height());
-  float t = std::max(1.0f, w / 50);
+  float t = std::max(1.0f, w / strokeDivisor);
   float r = cornerRadius(p, 0.07f, 1e6f);
-  p.fillRoundedRect(t / 2, t / 2, w - t, h - t, r, {255, 255, 255, 34});
-  p.strokeRoundedRect(t, t, w - 2 * t, h - 2 * t, r, t, {255, 255, 255, 150});
+  p.fillRoundedRect(t / 2, t / 2, w - t, h - t, r, fill);
+  p.strokeRoundedRect(t, t, w - 2 * t, h - 2 * t, r, t, stroke);
 }
 
-void paintSlotMarker(Painter& p) {
-  float w = static_cast<float>(p.width()), h = static_cast<float>(p.height());
-  float t = std::max(1.0f, w / 70);
-  float r = cornerRadius(p, 0.07f, 1e6f);
-  p.fillRoundedRect(t / 2, t / 2, w - t, h - t, r, {0, 0, 0, 40});
-  p.strokeRoundedRect(t, t, w - 2 * t, h - 2 * t, r, t, {255, 255, 255, 70});
+void paintBlankCard(Painter& p) {
+  paintCardPlace(p, 50, {255, 255, 255, 34}, {255, 255, 255, 150});
 }
+
+void paintSlotMarker(Painter& p) { paintCardPlace(p, 70, {0, 0, 0, 40}, {255, 255, 255, 70}); }
 
 void paintPanel(Painter& p) {
   float w = static_cast<float>(p.width()), h = static_cast<float>(p.height());
