@@ -24,7 +24,11 @@ class ParticleEffect;
 
 namespace platform {
 class Banner;
+enum class ShowResult;
 }
+
+// How a computer-played side plays; player 2 takes it from the difficulty flags.
+enum class ComputerLevel { Easy, Medium, Hard };
 
 class PassPlay : public engine::Component {
  public:
@@ -171,6 +175,49 @@ class PassPlay : public engine::Component {
   void FillSlotLayoutTables();
   void RequestBanner();
 
+  // ---- Turn rules (table/TurnRules.cpp).
+  void Step09MoveDrawToActive();
+  void Step10RaiseActiveCard();
+  void Step11MoveDiscardToActive();
+  void Step13MoveActiveToDiscard();
+  void Step14PlaceActiveInSlot();
+  void Step15ReorderCards();
+  // Whether a card of this face value fits slot s (its own number or the wild rank).
+  bool Fits(int faceValue, int slot) const;
+
+  // ---- The computer player (table/Computer.cpp).
+  void Step08ComputerDrawACard();
+  void Step12ComputerPlayOrDiscardACard();
+  // The decisions themselves, for either side: `slots` is that side's slot array and
+  // `slotCount` its number of slots. Pure functions of the arguments and CardFaceUp.
+  static bool ComputerTakesDiscard(ComputerLevel level, const std::array<int, kSlots>& slots,
+                                   int slotCount, int discardFaceValue, int wildCard);
+  // The slot to place the active card on, 0 to discard it, -1 when a wild card has no
+  // open slot (which play never reaches).
+  static int ComputerPlacementSlot(ComputerLevel level, const std::array<int, kSlots>& slots,
+                                   int slotCount, int activeFaceValue, int wildCard,
+                                   int cardsPlayed);
+  // Which level plays the controlling side now; false when a person plays it.
+  bool ComputerControls(ComputerLevel* level = nullptr) const;
+  // A process-wide switch for the simulator: player 1 is played by the computer too.
+  static bool autoPlayer1;
+  static ComputerLevel autoPlayer1Level;
+
+  // ---- Hand end, game end and leaving (table/HandEnd.cpp).
+  void Step16CheckForHandWinner();
+  void Step17CheckForGameWinner();
+  void Step20ReadyToSwitchPlayersMidHand();
+  void Step21ReadyToSwitchPlayersMidGame();
+  void Step98LeaveTheRoom();
+  void Step99LeaveTheGame();
+  void LeaveTheGame();
+  void CancelLeaveTheGame();
+  void AcceptLeaveTheGame();
+  // The video's outcome; may arrive after the table scene is gone.
+  static void AdFinished(platform::ShowResult result);
+  // Every slot 1..10 - score of the player has received a fitting card this hand.
+  bool HandCompleted(int player) const;
+
   // ---- Board sequences.
   engine::Sequence Step03PerformDealCards();
   engine::Sequence Step06DealCards(int controllingPlayer, int player1Cards, int player2Cards);
@@ -183,6 +230,35 @@ class PassPlay : public engine::Component {
                              float toX, float toY, float toScale);
   engine::Sequence DisplayMessages();
   void DisplayDeck();
+
+  // Turn animations (board/TurnAnimations.cpp).
+  engine::Sequence Step09PerformMoveDrawCardToActive(int cardToMove, int controllingPlayer);
+  engine::Sequence Step10PerformRaiseActiveCard(int cardToRaise, int controllingPlayer);
+  engine::Sequence Step11PerformMoveDiscardToActiveClient(int cardToMove, int controllingPlayer);
+  engine::Sequence Step13PerformMoveActiveToDiscard(int cardToMove);
+  engine::Sequence Step14PerformSwapActiveAndSlot(int beforeCardInActive, int beforeCardInSlot,
+                                                  int slotNumber, int controllingPlayer,
+                                                  bool slotCardFaceUp);
+
+  // Celebrations and leaving (board/Celebrations.cpp).
+  engine::Sequence Step16PerformFireworks(std::string handWinnerText);
+  engine::Sequence Step17PerformFireworks(std::string winningText);
+  engine::Sequence Step98LeaveTheRoomWait();
+  engine::Sequence Step99LeaveTheGameWait();
+
+  // Reshuffle (board/Reshuffle.cpp).
+  void ReShuffleTheCards(int keepLastDiscarded);
+  engine::Sequence PlaceReshuffled(const std::array<int, kDeckSize>& incomingDeck,
+                                   const std::array<std::string, kDeckSize>& incomingDeckStatus,
+                                   int deckFloor, bool hostLarge, bool clientLarge);
+  engine::Sequence PlaceReshuffled2(int controllingPlayer, int player1Cards, int player2Cards,
+                                    bool hostLarge, bool clientLarge);
+  // The re-deal's flight and check are the deal's own.
+  engine::Sequence StepxxMoveCards(int slotNumber, int cardNumber, float destinationX,
+                                   float destinationY, float destinationScale) {
+    return Step06MoveCards(slotNumber, cardNumber, destinationX, destinationY, destinationScale);
+  }
+  engine::Sequence StepxxCheckCards() { return Step06CheckCards(); }
 
  private:
   void SetCardScale(int k, float s);

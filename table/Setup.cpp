@@ -331,13 +331,14 @@ void PassPlay::Step07GetReadyToPlay() {
   Debug("PassPlay-Step07GetReadyToPlay");
   if (lastCardDrawnFromStack == totalCardsInDeck) {
     // The draw pile is empty; the reshuffle rebuilds it and comes back here.
+    ReShuffleTheCards(0);
     return;
   }
   const bool hostControls = controllingPlayer == 1;
   if (HostBoxGC != nullptr) HostBoxGC->setAlpha(hostControls ? 1.0f : 0.3f);
   if (GuestBoxGC != nullptr) GuestBoxGC->setAlpha(hostControls ? 0.3f : 1.0f);
   MoveSlotController(hostControls ? "player" : "opponent");
-  if (isComputer && controllingPlayer == 2) numberOfCardsPlayed = 0;
+  if (ComputerControls()) numberOfCardsPlayed = 0;
   readyForCardClick = true;
   currentStep = "Step08DrawACard";
   SetText(StatusText, "Click On Card To Put It Into Play");

@@ -42,13 +42,27 @@ struct ServedStep {
   std::string_view name;
   Handler handler;
 };
-// Steps whose handlers exist so far; a name without a row does nothing.
+// The served steps; a name without a row (a waiting step) does nothing here.
 const ServedStep kServedSteps[] = {
     {"Step01ReadyToStartGame", &PassPlay::Step01ReadyToStartGame},
     {"Step03PrepareToDeal", &PassPlay::Step03PrepareToDeal},
     {"Step04ShuffleTheCards", &PassPlay::Step04ShuffleTheCards},
     {"Step06Dealing", &PassPlay::Step06Dealing},
     {"Step07GetReadyToPlay", &PassPlay::Step07GetReadyToPlay},
+    {"Step08ComputerDrawACard", &PassPlay::Step08ComputerDrawACard},
+    {"Step09MoveDrawToActive", &PassPlay::Step09MoveDrawToActive},
+    {"Step10RaiseActiveCard", &PassPlay::Step10RaiseActiveCard},
+    {"Step11MoveDiscardToActive", &PassPlay::Step11MoveDiscardToActive},
+    {"Step12ComputerPlayOrDiscardACard", &PassPlay::Step12ComputerPlayOrDiscardACard},
+    {"Step13MoveActiveToDiscard", &PassPlay::Step13MoveActiveToDiscard},
+    {"Step14PlaceActiveInSlot", &PassPlay::Step14PlaceActiveInSlot},
+    {"Step15ReorderCards", &PassPlay::Step15ReorderCards},
+    {"Step16CheckForHandWinner", &PassPlay::Step16CheckForHandWinner},
+    {"Step17CheckForGameWinner", &PassPlay::Step17CheckForGameWinner},
+    {"Step20ReadyToSwitchPlayersMidHand", &PassPlay::Step20ReadyToSwitchPlayersMidHand},
+    {"Step21ReadyToSwitchPlayersMidGame", &PassPlay::Step21ReadyToSwitchPlayersMidGame},
+    {"Step98LeaveTheRoom", &PassPlay::Step98LeaveTheRoom},
+    {"Step99LeaveTheGame", &PassPlay::Step99LeaveTheGame},
 };
 }  // namespace
 
@@ -75,7 +89,7 @@ void PassPlay::update() {
     }
   }
 
-  const bool computerControls = isComputer && controllingPlayer == 2;
+  const bool computerControls = ComputerControls();
   if (currentStep == "Step02StartGame") {
     if (computerControls) currentStep = "Step03PrepareToDeal";
   } else if (currentStep == "Step08DrawACard") {

@@ -1,5 +1,6 @@
 #include "table/TableInput.h"
 
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
@@ -23,8 +24,19 @@ void CardMgr::awake() {
   }
 }
 
+namespace {
+// While the computer plays the controlling side, no person may move for it.
+bool ComputerIsPlaying() {
+  auto* scene = engine::Engine::instanceOrNull() ? engine::Engine::instance().activeScene() : nullptr;
+  auto* table = scene != nullptr ? dynamic_cast<PassPlay*>(scene->controller()) : nullptr;
+  return table != nullptr ? table->ComputerControls()
+                          : PassPlay::isComputer && PassPlay::controllingPlayer == 2;
+}
+}  // namespace
+
 void CardMgr::onPointerClick() {
   if (sceneName != table::kTableSceneName || !PassPlay::readyForCardClick) return;
+  if (ComputerIsPlaying()) return;
   const int touched = DeckPositionFromName(object().name());
 
   if (PassPlay::currentStep == "Step08DrawACard") {
@@ -49,6 +61,7 @@ void CardMgr::onPointerClick() {
 
 void CardMgr::update() {
   if (!engine::Input::keyDown(engine::Key::Space)) return;
+  if (ComputerIsPlaying()) return;
   if (PassPlay::currentStep == "Step08DrawACard") {
     PassPlay::readyForCardClick = false;
     PassPlay::currentStep = "Step09MoveDrawToActive";
@@ -58,6 +71,7 @@ void CardMgr::update() {
 }
 
 void ActionPassPlayButton::ClickActionButton() {
+  if (ComputerIsPlaying()) return;
   if (PassPlay::currentStep == "Step02StartGame") PassPlay::currentStep = "Step03PrepareToDeal";
   if (PassPlay::currentStep == "Step12PlayOrDiscardACard")
     PassPlay::currentStep = "Step13MoveActiveToDiscard";

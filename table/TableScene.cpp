@@ -5,12 +5,14 @@
 #include "table/TableScene.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "art/CardArt.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
+#include "platform/DebugMode.h"
 #include "table/PassPlay.h"
 #include "table/TableInput.h"
 
@@ -78,6 +80,20 @@ Object* PlayerBox(Object* parent, const char* name, float x, const char* typeNam
   return box;
 }
 
+// A button with a painted face and a caption; `press` runs when it is pressed.
+Object* MakeButton(Object* parent, const char* name, const char* textName, const char* caption,
+                   float x, float y, float w, float h, float fontSize,
+                   std::function<void()> press) {
+  Object* o = Node(parent, name, x, y, w, h);
+  o->addComponent<engine::Image>().setSprite(art::button());
+  o->addComponent<engine::Button>().addListener(std::move(press));
+  o->addComponent<ButtonMgr>();
+  engine::Text* t = Label(o, textName, 0, 0, w - 20, h - 10, fontSize, kDark, true);
+  t->setText(caption);
+  t->object().addComponent<engine::FadeGroup>();
+  return o;
+}
+
 }  // namespace
 
 void buildTableScene(engine::Scene& scene) {
@@ -110,6 +126,8 @@ void buildTableScene(engine::Scene& scene) {
   pp.StatusText = Label(&root, "StatusText", 0, 414, 760, 36, 28, kWhite, true);
   pp.DebugText = Label(&root, "DebugText", -300, 628, 200, 20, 12, Color{255, 255, 255, 110},
                        false, engine::Align::Left);
+  // The counter line is a debugging aid.
+  pp.DebugText->object().setActive(platform::debugMode());
 
   // Slot markers: kept hidden at the origin by the table.
   for (int s = 0; s < PassPlay::kSlots; ++s) {
@@ -172,6 +190,9 @@ void buildTableScene(engine::Scene& scene) {
       Label(pp.ActionButtonObject, "ActionButtonText", 0, 0, 280, 56, 30, kDark, true);
   pp.ActionButtonText->object().addComponent<engine::FadeGroup>();
 
+  MakeButton(&root, "LeaveButton", "LeaveButtonText", "Leave", -318, -548, 140, 56, 26,
+             [&pp] { pp.LeaveTheGame(); });
+
   pp.MessageText = Label(&root, "MessageText", 0, -603, 780, 30, 21, kCream);
   pp.MessageText->object().addComponent<engine::FadeGroup>().setAlpha(0);
 
@@ -186,9 +207,16 @@ void buildTableScene(engine::Scene& scene) {
     Object* fw = Node(pp.WinGameScreen, fireworkNames[i], fireworkX[i], fireworkY[i], 0, 0);
     *fireworks[i] = &fw->addComponent<engine::ParticleEffect>();
   }
-  pp.LeaveGameScreen = Panel(&root, "LeaveGameScreen", 40, 600, 300, "LeaveGameText", nullptr, 36);
-  pp.LeaveGameScreen->find("LeaveGameText")->getComponent<engine::Text>()->setText(
-      "Leave The Game?");
+  pp.LeaveGameScreen = Panel(&root, "LeaveGameScreen", 40, 600, 320, "LeaveGameText", nullptr, 36);
+  Object* leaveText = pp.LeaveGameScreen->find("LeaveGameText");
+  leaveText->setLocalPosition({0, 60, 0});
+  leaveText->setSize({560, 120});
+  leaveText->getComponent<engine::Text>()->setText(
+      "Leave The Game?\nThis game will not be counted.");
+  MakeButton(pp.LeaveGameScreen, "CancelLeaveButton", "CancelLeaveButtonText", "Keep Playing",
+             -140, -80, 240, 64, 28, [&pp] { pp.CancelLeaveTheGame(); });
+  MakeButton(pp.LeaveGameScreen, "AcceptLeaveButton", "AcceptLeaveButtonText", "Leave", 140, -80,
+             240, 64, 28, [&pp] { pp.AcceptLeaveTheGame(); });
   pp.ExitingTheGameScreen =
       Panel(&root, "ExitingTheGameScreen", 40, 600, 240, "ExitingTheGameText", nullptr, 36);
   pp.ExitingTheGameScreen->find("ExitingTheGameText")
