@@ -142,8 +142,7 @@ engine::Sequence PassPlay::Step13PerformMoveActiveToDiscard(int cardToMove) {
 }
 
 engine::Sequence PassPlay::Step14PerformSwapActiveAndSlot(int beforeCardInActive,
-                                                          int beforeCardInSlot,
-                                                          int /*slotNumber*/,
+                                                          int beforeCardInSlot, int /*slotNumber*/,
                                                           int controllingPlayer,
                                                           bool slotCardFaceUp) {
   Debug("PassPlay-Step14PerformSwapActiveAndSlot");

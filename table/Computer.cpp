@@ -17,7 +17,7 @@ bool PassPlay::ComputerControls(ComputerLevel* level) const {
   ComputerLevel l;
   if (isComputer && controllingPlayer == 2) {
     // With none of the flags set the computer plays as Medium does.
-    l = isComputerEasy ? ComputerLevel::Easy
+    l = isComputerEasy   ? ComputerLevel::Easy
         : isComputerHard ? ComputerLevel::Hard
                          : ComputerLevel::Medium;
   } else if (autoPlayer1 && controllingPlayer == 1) {
@@ -62,10 +62,9 @@ void PassPlay::Step08ComputerDrawACard() {
   ComputerControls(&level);
   const bool host = controllingPlayer == 1;
   const int d = currentCardInDiscardStack;
-  const bool take =
-      d != 0 && ComputerTakesDiscard(level, host ? HostCard : ClientCard,
-                                     10 - (host ? player1Score : player2Score),
-                                     CardFaceValue[myDeck[d]], selectedWildCard);
+  const bool take = d != 0 && ComputerTakesDiscard(level, host ? HostCard : ClientCard,
+                                                   10 - (host ? player1Score : player2Score),
+                                                   CardFaceValue[myDeck[d]], selectedWildCard);
   currentStep = take ? "Step11MoveDiscardToActive" : "Step09MoveDrawToActive";
   actionMethod = true;
 }
@@ -80,8 +79,7 @@ void PassPlay::Step12ComputerPlayOrDiscardACard() {
   const auto& slots = host ? HostCard : ClientCard;
   const int a = currentCardInActiveSlot;
   int slot = a == 0 ? 0
-                    : ComputerPlacementSlot(level, slots,
-                                            10 - (host ? player1Score : player2Score),
+                    : ComputerPlacementSlot(level, slots, 10 - (host ? player1Score : player2Score),
                                             CardFaceValue[myDeck[a]], selectedWildCard,
                                             numberOfCardsPlayed);
   if (slot < 0) {
