@@ -27,7 +27,8 @@ void CardMgr::awake() {
 namespace {
 // While the computer plays the controlling side, no person may move for it.
 bool ComputerIsPlaying() {
-  auto* scene = engine::Engine::instanceOrNull() ? engine::Engine::instance().activeScene() : nullptr;
+  auto* scene =
+      engine::Engine::instanceOrNull() ? engine::Engine::instance().activeScene() : nullptr;
   auto* table = scene != nullptr ? dynamic_cast<PassPlay*>(scene->controller()) : nullptr;
   return table != nullptr ? table->ComputerControls()
                           : PassPlay::isComputer && PassPlay::controllingPlayer == 2;
