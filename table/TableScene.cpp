@@ -212,7 +212,7 @@ void buildTableScene(engine::Scene& scene) {
   leaveText->setLocalPosition({0, 60, 0});
   leaveText->setSize({560, 120});
   leaveText->getComponent<engine::Text>()->setText(
-      "Leave The Game?\nThis game will not be counted.");
+      "Leave The Game?\nIt will not be counted.");
   MakeButton(pp.LeaveGameScreen, "CancelLeaveButton", "CancelLeaveButtonText", "Keep Playing",
              -140, -80, 240, 64, 28, [&pp] { pp.CancelLeaveTheGame(); });
   MakeButton(pp.LeaveGameScreen, "AcceptLeaveButton", "AcceptLeaveButtonText", "Leave", 140, -80,
