@@ -12,6 +12,17 @@ namespace {
 
 platform::PreferenceStore& store() { return platform::prefs(); }
 
+int heldFlushes = 0;  // live HoldFlushes
+bool flushDue = false;
+
+// The flush of a recording operation, put off while a HoldFlushes lives.
+void Flush() {
+  if (heldFlushes > 0)
+    flushDue = true;
+  else
+    store().flush();
+}
+
 // Counters saturate rather than wrap into negative totals.
 std::int32_t plusOne(std::int32_t v) {
   return v == std::numeric_limits<std::int32_t>::max() ? v : v + 1;
@@ -55,7 +66,7 @@ void GameResults(const std::string& hostPlayer, const std::string& guestPlayer,
   const std::string key = online ? "OnlineMatches" : "OfflineMatches";
   AddToList(key, hostPlayer + "~" + guestPlayer);
   AddToList(key, guestPlayer + "~" + hostPlayer);
-  store().flush();
+  Flush();
 }
 
 std::string LastWinOf(const std::string& key) { return DisplayTimeStamp(store().getString(key)); }
@@ -156,6 +167,17 @@ std::string GetOnlineMatchLastWin(const std::string& playerName, const std::stri
 }
 
 // ---------------------------------------------------------------------------
+// Holding flushes.
+
+HoldFlushes::HoldFlushes() { ++heldFlushes; }
+
+HoldFlushes::~HoldFlushes() {
+  if (--heldFlushes > 0 || !flushDue) return;
+  flushDue = false;
+  store().flush();
+}
+
+// ---------------------------------------------------------------------------
 // Mid-game save.
 
 void SetMidGame(const std::string& midgameFlag, const std::string& midgameHost,
@@ -171,7 +193,7 @@ void SetMidGame(const std::string& midgameFlag, const std::string& midgameHost,
     // The names and counts of the last game stay; only the flag says it is over.
     store().setString("midgame_flag", "N");
   }
-  store().flush();
+  Flush();
 }
 
 std::string GetMidGameFlag() { return store().getString("midgame_flag", "N"); }
@@ -187,12 +209,12 @@ std::int32_t GetHBA() { return store().getInt("hba"); }
 
 void UpdateHBA(std::int32_t hbaValue) {
   store().setInt("hba", hbaValue);
-  store().flush();
+  Flush();
 }
 
 void AddToHBA() {
   store().setInt("hba", plusOne(store().getInt("hba")));
-  store().flush();
+  Flush();
 }
 
 // ---------------------------------------------------------------------------

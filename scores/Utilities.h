@@ -43,6 +43,17 @@ std::int32_t GetOnlineMatchScore(const std::string& playerName, const std::strin
 std::int32_t GetOnlineMatchLoss(const std::string& playerName, const std::string& opponentName);
 std::string GetOnlineMatchLastWin(const std::string& playerName, const std::string& opponentName);
 
+// Writes made while a HoldFlushes lives are committed by one flush when the last
+// one ends, so that writes which belong together (a won game's result and the end
+// of its save) land together or not at all.
+class HoldFlushes {
+ public:
+  HoldFlushes();
+  ~HoldFlushes();
+  HoldFlushes(const HoldFlushes&) = delete;
+  HoldFlushes& operator=(const HoldFlushes&) = delete;
+};
+
 // Mid-game save.
 void SetMidGame(const std::string& midgameFlag, const std::string& midgameHost,
                 const std::string& midgameOpponent, std::int32_t midgameHostScore,

@@ -25,7 +25,7 @@ class ParticleEffect;
 namespace platform {
 class Banner;
 enum class ShowResult;
-}
+}  // namespace platform
 
 // How a computer-played side plays; player 2 takes it from the difficulty flags.
 enum class ComputerLevel { Easy, Medium, Hard };
@@ -90,7 +90,8 @@ class PassPlay : public engine::Component {
   int currentHBA = 0;
   int thresholdHBA = 0;
   std::string appID;
-  std::unique_ptr<platform::Banner> bannerView;
+  // The banner outlives the table: a process-level holder owns it (table/Banner.cpp).
+  platform::Banner* bannerView = nullptr;
 
   float drawPositionX = -30, drawPositionY = -400;
   float activePositionX = 100, activePositionY = -400;

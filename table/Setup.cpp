@@ -51,7 +51,6 @@ void SetImage(engine::Image* image, engine::SpriteId sprite) {
   if (image != nullptr) image->setSprite(sprite);
 }
 
-
 }  // namespace
 
 void PassPlay::Initialize() {
@@ -63,8 +62,21 @@ void PassPlay::Initialize() {
   for (auto* fw : {Fireworks1, Fireworks2, Fireworks3, Fireworks4})
     if (fw != nullptr) fw->stop();
 
-  // 2. and 3.
-  if (Utilities::GetMidGameFlag() == "Y") {
+  // 2. and 3. The hand counts of a save may come from a foreign or damaged record;
+  // counts outside 0 to 9 would give a side no slots or more than ten, so such a
+  // save is not resumed and a new game begins.
+  bool resume = Utilities::GetMidGameFlag() == "Y";
+  if (resume) {
+    const int hostScore = Utilities::GetMidGameHostScore();
+    const int opponentScore = Utilities::GetMidGameOpponentScore();
+    if (hostScore < 0 || hostScore > 9 || opponentScore < 0 || opponentScore > 9) {
+      Utilities::WriteLog("PassPlay-Initialize: saved game not resumed, hand counts " +
+                          std::to_string(hostScore) + " and " + std::to_string(opponentScore) +
+                          " are outside 0 to 9");
+      resume = false;
+    }
+  }
+  if (resume) {
     appID = platform::AdSettings::bannerAppId();
     platform::bannerAds().initialize(appID);
     RequestBanner();
@@ -193,15 +205,15 @@ void PassPlay::Initialize() {
   newClientCardFaceValue.fill(0);
   CardFaceUp.fill(false);
   newCardFaceUp.fill(false);
-  for (auto* table : {&PlayerLargeX, &PlayerLargeY, &PlayerSmallX, &PlayerSmallY,
-                      &OpponentLargeX, &OpponentLargeY, &OpponentSmallX, &OpponentSmallY,
-                      &FromPlayerX, &FromPlayerY, &FromPlayerScale, &FromOpponentX,
-                      &FromOpponentY, &FromOpponentScale, &ToPlayerX, &ToPlayerY,
-                      &ToPlayerScale, &ToOpponentX, &ToOpponentY, &ToOpponentScale})
+  for (auto* table :
+       {&PlayerLargeX,    &PlayerLargeY,   &PlayerSmallX,   &PlayerSmallY,      &OpponentLargeX,
+        &OpponentLargeY,  &OpponentSmallX, &OpponentSmallY, &FromPlayerX,       &FromPlayerY,
+        &FromPlayerScale, &FromOpponentX,  &FromOpponentY,  &FromOpponentScale, &ToPlayerX,
+        &ToPlayerY,       &ToPlayerScale,  &ToOpponentX,    &ToOpponentY,       &ToOpponentScale})
     table->fill(0);
   for (int k = 1; k <= 52; ++k) {
-    CardGC[k] = CardObjects[k] != nullptr ? CardObjects[k]->getComponent<engine::FadeGroup>()
-                                          : nullptr;
+    CardGC[k] =
+        CardObjects[k] != nullptr ? CardObjects[k]->getComponent<engine::FadeGroup>() : nullptr;
     CardFaceUp[k] = false;
   }
 
@@ -343,4 +355,3 @@ void PassPlay::Step07GetReadyToPlay() {
   currentStep = "Step08DrawACard";
   SetText(StatusText, "Click On Card To Put It Into Play");
 }
-

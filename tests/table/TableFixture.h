@@ -11,6 +11,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Object.h"
+#include "engine/Scene.h"
 #include "engine/Widgets.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "menus/Launcher.h"
@@ -50,9 +51,7 @@ class TableFixture : public ::testing::Test {
   }
 
   PassPlay& pp() { return *static_cast<PassPlay*>(engine_->activeScene()->controller()); }
-  engine::Object* obj(const std::string& name) {
-    return engine_->activeScene()->findObject(name);
-  }
+  engine::Object* obj(const std::string& name) { return engine_->activeScene()->findObject(name); }
   std::string text(const std::string& name) {
     auto* t = obj(name)->getComponentInChildren<engine::Text>();
     return t != nullptr ? t->text() : std::string("<no text>");
@@ -79,6 +78,22 @@ class TableFixture : public ::testing::Test {
     ASSERT_EQ(PassPlay::currentStep, "Step02StartGame");
     Tap("ActionButtonObject");
     ASSERT_TRUE(RunUntil("Step08DrawACard"));
+  }
+
+  // Registers an empty scene 1 in place of the launcher, so that leaving the table
+  // can be seen: the active scene's number becomes 1.
+  void RegisterLauncher() {
+    engine_->registerScene(1, "Launcher", [](engine::Scene&) {});
+  }
+  int SceneNumber() { return engine_->activeScene()->number(); }
+  // Frames until `done()` holds; the number of frames run, or -1 when not in time.
+  template <class Pred>
+  int FramesUntil(Pred done, int maxFrames = 20000) {
+    for (int i = 0; i <= maxFrames; ++i) {
+      if (done()) return i;
+      engine_->runFrame();
+    }
+    return -1;
   }
 
   std::unique_ptr<engine::Engine> engine_;
