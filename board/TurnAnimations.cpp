@@ -32,6 +32,15 @@ struct SteppedMove {
   }
 };
 
+// The start of the active card's flights: opaque, a stepped move in ten steps,
+// drawn above every other view.
+SteppedMove TakeActiveView(PassPlay& t, int k, float toX, float toY) {
+  if (t.CardGC[k] != nullptr) t.CardGC[k]->setAlpha(1);
+  SteppedMove move(t.CardObjects[k], toX, toY, 10);
+  if (t.CardObjects[k] != nullptr) t.CardObjects[k]->bringToFront();
+  return move;
+}
+
 void ShowDiscardButton(PassPlay& t) {
   PassPlay::ObjectVisible(t.ActionButtonObject, true);
   if (t.ActionButton != nullptr) t.ActionButton->setInteractable(true);
@@ -102,10 +111,7 @@ engine::Sequence PassPlay::Step11PerformMoveDiscardToActiveClient(int cardToMove
   const float toX = activePositionX, toY = activePositionY;
   co_await engine::wait(0.05);
 
-  engine::Object* view = CardObjects[cardToMove];
-  if (CardGC[cardToMove] != nullptr) CardGC[cardToMove]->setAlpha(1);
-  SteppedMove move(view, toX, toY, 10);
-  if (view != nullptr) view->bringToFront();
+  SteppedMove move = TakeActiveView(*this, cardToMove, toX, toY);
   for (int i = 0; i < 10; ++i) {
     move.step();
     co_await engine::wait(0.1);
@@ -124,15 +130,12 @@ engine::Sequence PassPlay::Step13PerformMoveActiveToDiscard(int cardToMove) {
   const float toX = discardPositionX, toY = discardPositionY;
   co_await engine::wait(0.01);
 
-  engine::Object* view = CardObjects[cardToMove];
-  if (CardGC[cardToMove] != nullptr) CardGC[cardToMove]->setAlpha(1);
-  SteppedMove move(view, toX, toY, 10);
-  if (view != nullptr) view->bringToFront();
+  SteppedMove move = TakeActiveView(*this, cardToMove, toX, toY);
   for (int i = 0; i < 10; ++i) {
     move.step();
     co_await engine::wait(0.1);
   }
-  if (view != nullptr) view->setLocalPosition({toX, toY, 0});
+  if (CardObjects[cardToMove] != nullptr) CardObjects[cardToMove]->setLocalPosition({toX, toY, 0});
 
   readyForCardClick = false;
   ObjectVisible(ActionButtonObject, false);
