@@ -109,6 +109,8 @@ class ParticleEffect : public Component {
   };
   void play();
   void stop();  // stops emitting and clears the sparks
+  // Effects with different seeds burst at different moments, places and colours.
+  void setSeed(std::uint32_t seed) { rng_ = seed != 0 ? seed : 0x9e3779b9u; }
   bool isPlaying() const { return playing_; }
   const std::vector<Particle>& particles() const { return particles_; }
   void update() override;

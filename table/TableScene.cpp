@@ -4,6 +4,7 @@
 // are canvas units.
 #include "table/TableScene.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 
@@ -202,10 +203,15 @@ void buildTableScene(engine::Scene& scene) {
   engine::ParticleEffect** fireworks[] = {&pp.Fireworks1, &pp.Fireworks2, &pp.Fireworks3,
                                           &pp.Fireworks4};
   const char* fireworkNames[] = {"Fireworks1", "Fireworks2", "Fireworks3", "Fireworks4"};
-  const float fireworkX[] = {-250, 250, -250, 250}, fireworkY[] = {120, 120, -80, -80};
+  // Bursts rise from up to 260 units above an effect's origin and fall 60 below it,
+  // so two effects sit above the panel and two below it: the sparks frame the panel
+  // rather than covering its text. Children are drawn after the panel, so on top.
+  const float fireworkX[] = {-200, 200, -200, 200}, fireworkY[] = {230, 230, -470, -470};
+  const std::uint32_t fireworkSeeds[] = {0x9e3779b9u, 0x85ebca6bu, 0xc2b2ae35u, 0x27d4eb2fu};
   for (int i = 0; i < 4; ++i) {
     Object* fw = Node(pp.WinGameScreen, fireworkNames[i], fireworkX[i], fireworkY[i], 0, 0);
     *fireworks[i] = &fw->addComponent<engine::ParticleEffect>();
+    (*fireworks[i])->setSeed(fireworkSeeds[i]);
   }
   pp.LeaveGameScreen = Panel(&root, "LeaveGameScreen", 40, 600, 320, "LeaveGameText", nullptr, 36);
   Object* leaveText = pp.LeaveGameScreen->find("LeaveGameText");
