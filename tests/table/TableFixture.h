@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "engine/Backend.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
@@ -78,6 +81,40 @@ class TableFixture : public ::testing::Test {
     ASSERT_EQ(PassPlay::currentStep, "Step02StartGame");
     Tap("ActionButtonObject");
     ASSERT_TRUE(RunUntil("Step08DrawACard"));
+  }
+
+  // Frames that one wait of `seconds` of game time costs at 60 frames/s: it ends at the
+  // first frame at or after its expiry, so it costs one frame at least.
+  static int FramesFor(double seconds, double timeScale = 5) {
+    return std::max(1, static_cast<int>(std::ceil(seconds * 60.0 / timeScale - 1e-6)));
+  }
+  // Runs frames until the step is current: the number of frames run, -1 when not reached.
+  int FramesToStep(const std::string& step, int maxFrames = 3000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (PassPlay::currentStep == step) return i;
+      engine_->runFrame();
+    }
+    return PassPlay::currentStep == step ? maxFrames : -1;
+  }
+  // Puts card identity `card` (1..52; Spades 1..13 have their own face value) at deck
+  // position k, by exchanging it with the position that holds it.
+  static void PutCard(int k, int card) {
+    for (int j = 1; j <= 52; ++j)
+      if (PassPlay::myDeck[j] == card) std::swap(PassPlay::myDeck[j], PassPlay::myDeck[k]);
+  }
+  // A key going down, handled within one frame.
+  void KeyDown(engine::Key k) {
+    engine::InputEvent ev;
+    ev.kind = engine::InputEvent::Kind::Key;
+    ev.key = k;
+    engine_->pushEvent(ev);
+    engine_->runFrame();
+  }
+  // Opens a game against the computer at `difficulty`, or pass and play for nullptr.
+  void OpenGame(const char* difficulty) {
+    prefs().setString("LocalPlayType", difficulty != nullptr ? "" : "PassAndPlay");
+    prefs().setString("ComputerDifficulty", difficulty != nullptr ? difficulty : "");
+    Open();
   }
 
   // Registers an empty scene 1 in place of the launcher, so that leaving the table
