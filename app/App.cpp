@@ -1,10 +1,12 @@
 #include "app/App.h"
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +29,46 @@ namespace {
 void printError(const std::string& message) {
   std::string line = "tenslots: " + message + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+// A start-up failure the player must see: on standard error, and in a message box in
+// a window run with a display (never under automation, where nobody would close it).
+int stopWith(const Options& options, int exitCode, const std::string& message) {
+  printError(message);
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0';
+  };
+  if (!options.automation && !options.headless && (set("DISPLAY") || set("WAYLAND_DISPLAY")))
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Ten Slots", message.c_str(), nullptr);
+  return exitCode;
+}
+
+// The data directory, its lock and the preference store; 0, or the exit code after
+// telling the player. Never a game on an empty store in place of one that could not be
+// opened: its first flush would overwrite the scores and the saved game.
+int openDataDirectory(const Options& options, platform::DataDirLock& lock) {
+  std::string why;
+  if (!platform::setDataDir(options.dataDir, &why))
+    return stopWith(options, kExitDataUnusable, "cannot use the data directory: " + why);
+  switch (lock.take(platform::dataDir(), why)) {
+    case platform::DataDirLock::Result::Taken:
+      break;
+    case platform::DataDirLock::Result::HeldElsewhere:
+      return stopWith(options, kExitAlreadyRunning,
+                      "the game is already running with the data directory " + platform::dataDir() +
+                          "; close it first, or start this copy with another --data-dir");
+    case platform::DataDirLock::Result::Failed:
+      return stopWith(options, kExitDataUnusable, "cannot use the data directory: " + why);
+  }
+  const std::string path = platform::dataPath("prefs.db");
+  auto store = platform::PreferenceStore::open(path, &why);
+  if (!store)
+    return stopWith(options, kExitDataUnusable,
+                    "cannot open the saved settings and scores in " + path + ": " + why +
+                        ". Nothing was changed; put this right and start the game again");
+  platform::setPrefs(std::move(store));
+  return 0;
 }
 
 // Standard output carries only the driver's answers: they get a descriptor of their
@@ -56,8 +98,8 @@ int runGame(const Options& options) {
     answerFd = takeOverStandardOutput();
   }
 
-  platform::setDataDir(options.dataDir.empty() ? platform::defaultDataDir() : options.dataDir);
-  platform::setPrefs(platform::PreferenceStore::open(platform::dataPath("prefs.db")));
+  platform::DataDirLock lock;  // held until the last flush below
+  if (const int code = openDataDirectory(options, lock)) return code;
   if (options.seed) platform::seedRandom(*options.seed);
 
   std::unique_ptr<engine::Backend> backend;

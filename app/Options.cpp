@@ -101,7 +101,10 @@ std::string usageText(const std::string& program) {
          ")\n"
          "  --seed N          seed the card shuffles, for repeatable games\n"
          "  --window WxH      window size in pixels (default 540x864)\n"
-         "  --help            show this text\n";
+         "  --help            show this text\n"
+         "Exit codes: 0 after quitting, 1 when the window cannot be opened, 2 for a bad\n"
+         "option, 3 when the game is already running with the same data directory, 4 when\n"
+         "the data directory or its preference store cannot be used.\n";
 }
 
 }  // namespace app

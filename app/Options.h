@@ -8,6 +8,10 @@
 
 namespace app {
 
+// Exit codes besides 0 (quit), 1 (no window) and 2 (bad option).
+constexpr int kExitAlreadyRunning = 3;  // another copy holds the data directory
+constexpr int kExitDataUnusable = 4;    // the data directory or its store cannot be used
+
 struct Options {
   bool automation = false;  // commands on standard input, answers on standard output
   bool headless = false;    // no window; the game moves only as commands ask

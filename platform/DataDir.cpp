@@ -1,6 +1,9 @@
 #include "platform/DataDir.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -12,15 +15,21 @@ namespace platform {
 
 namespace {
 
+constexpr mode_t kPrivateFile = 0600;
+constexpr mode_t kPrivateDir = 0700;
+
 std::string& currentDir() {
   static std::string dir;
   return dir;
 }
 
-// Creates `dir` and its missing parents, private to the user (0700). Existing
-// directories keep their permissions.
-bool makeDirectories(const std::string& dir) {
-  if (dir.empty()) return false;
+// Creates `dir` and its missing parents, private to the user (0700 even under a
+// umask that would take the owner's bits). Existing directories keep their permissions.
+bool makeDirectories(const std::string& dir, std::string& error) {
+  if (dir.empty()) {
+    error = "no directory given";
+    return false;
+  }
   std::string partial;
   std::size_t pos = 0;
   while (pos != std::string::npos) {
@@ -28,14 +37,16 @@ bool makeDirectories(const std::string& dir) {
     partial = dir.substr(0, next);
     pos = next;
     if (partial.empty() || partial == "/" || partial.back() == '/') continue;
-    if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
-      logLine("data directory: cannot create " + partial + ": " + std::strerror(errno));
+    if (::mkdir(partial.c_str(), kPrivateDir) == 0) {
+      ::chmod(partial.c_str(), kPrivateDir);
+    } else if (errno != EEXIST) {
+      error = "cannot create " + partial + ": " + std::strerror(errno);
       return false;
     }
   }
   struct stat st {};
   if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-    logLine("data directory: " + dir + " is not a directory");
+    error = dir + " is not a directory";
     return false;
   }
   return true;
@@ -58,9 +69,13 @@ std::string defaultDataDir() {
   return "./tenslots-data";
 }
 
-void setDataDir(const std::string& dir) {
+bool setDataDir(const std::string& dir, std::string* error) {
   currentDir() = withoutTrailingSlashes(dir.empty() ? defaultDataDir() : dir);
-  makeDirectories(currentDir());
+  std::string why;
+  if (makeDirectories(currentDir(), why)) return true;
+  logLine("data directory: " + why);
+  if (error != nullptr) *error = why;
+  return false;
 }
 
 const std::string& dataDir() {
@@ -69,5 +84,53 @@ const std::string& dataDir() {
 }
 
 std::string dataPath(const std::string& fileName) { return dataDir() + "/" + fileName; }
+
+int openPrivateFile(const std::string& path, int flags, std::string& error) {
+  // O_NONBLOCK: a FIFO in the file's place must not hang the game on open.
+  const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, kPrivateFile);
+  if (fd < 0) {
+    error = errno == ELOOP ? std::string("it is a symbolic link") : std::strerror(errno);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = "it is not a regular file";
+    ::close(fd);
+    return -1;
+  }
+  if ((st.st_mode & 07777) != kPrivateFile && st.st_uid == ::geteuid() &&
+      ::fchmod(fd, kPrivateFile) != 0)
+    logLine("data directory: cannot make " + path + " private: " + std::strerror(errno));
+  // Back to blocking writes: a full disk must fail a write, not make it short.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
+}
+
+DataDirLock::~DataDirLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+DataDirLock::Result DataDirLock::take(const std::string& dir, std::string& error) {
+  if (fd_ >= 0) return Result::Taken;
+  const std::string path = withoutTrailingSlashes(dir) + "/tenslots.lock";
+  std::string why;
+  const int fd = openPrivateFile(path, O_RDWR | O_CREAT, why);
+  if (fd < 0) {
+    error = "cannot open " + path + ": " + why;
+    return Result::Failed;
+  }
+  int rc;
+  while ((rc = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  if (rc != 0) {
+    const int err = errno;
+    ::close(fd);
+    if (err == EWOULDBLOCK) return Result::HeldElsewhere;
+    error = "cannot lock " + path + ": " + std::strerror(err);
+    return Result::Failed;
+  }
+  fd_ = fd;
+  return Result::Taken;
+}
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/PreferenceStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <ctime>
 #include <limits>
 
+#include "platform/DataDir.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -63,7 +65,8 @@ class MemoryStore : public PreferenceStore {
 // ---------------------------------------------------------------------------
 // The store on disk: one SQLite table. A flush is one transaction, so a process
 // killed at any moment leaves either the previous or the new state, and SQLite's
-// rollback journal repairs an interrupted commit at the next open.
+// rollback journal repairs an interrupted commit at the next open. The connection
+// stays open for the life of the store.
 
 constexpr int kKindInt = 0;
 constexpr int kKindText = 1;
@@ -75,11 +78,9 @@ class SqliteStore : public PreferenceStore {
   explicit SqliteStore(std::string path) : path_(std::move(path)) {}
   ~SqliteStore() override { close(); }
 
-  // Opens the file and loads every value into `into`. `reason` explains a result
-  // other than Ok, after which the store is closed.
-  OpenResult openFile(std::map<std::string, Value>& into, std::string& reason);
-  // Opens the file and loads its values as the store's own.
-  OpenResult load(std::string& reason) { return openFile(values_, reason); }
+  // Opens the file and loads its values as the store's own. `reason` explains a
+  // result other than Ok, after which the store is closed.
+  OpenResult load(std::string& reason);
   bool flush() override;
 
  private:
@@ -89,7 +90,6 @@ class SqliteStore : public PreferenceStore {
   // `schemaError`: a plain error means the table is not the one this code writes.
   bool prepare(const char* sql, sqlite3_stmt** stmt, std::string& reason, OpenResult& result,
                bool schemaError = true);
-  bool reopen();
 
   std::string path_;
   sqlite3* db_ = nullptr;
@@ -128,11 +128,12 @@ bool SqliteStore::prepare(const char* sql, sqlite3_stmt** stmt, std::string& rea
   return false;
 }
 
-SqliteStore::OpenResult SqliteStore::openFile(std::map<std::string, Value>& into,
-                                              std::string& reason) {
+SqliteStore::OpenResult SqliteStore::load(std::string& reason) {
   close();
+  // The file exists already (made private by the caller); SQLite must not create one
+  // by the umask, nor open it through a link swapped in since.
   int rc =
-      sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+      sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
   if (rc != SQLITE_OK) {
     OpenResult r = classify(rc, reason, "open");
     close();
@@ -219,33 +220,13 @@ SqliteStore::OpenResult SqliteStore::openFile(std::map<std::string, Value>& into
   }
   sqlite3_finalize(load);
   if (rc != SQLITE_DONE) return fail(classify(rc, reason, "load"));
-  into = std::move(loaded);
+  values_ = std::move(loaded);
   return OpenResult::Ok;
-}
-
-// A store that could not be opened (locked, unreadable) tries again at each flush. The
-// file's values come back underneath the writes made meanwhile.
-bool SqliteStore::reopen() {
-  std::map<std::string, Value> disk;
-  std::string reason;
-  if (openFile(disk, reason) != OpenResult::Ok) {
-    logLine("preferences: cannot open " + path_ + " (" + reason + "); " +
-            std::to_string(pending_.size()) + " change(s) kept for the next flush");
-    return false;
-  }
-  for (const auto& [key, value] : pending_) {
-    if (value)
-      disk[key] = *value;
-    else
-      disk.erase(key);
-  }
-  values_ = std::move(disk);
-  return true;
 }
 
 bool SqliteStore::flush() {
   if (pending_.empty()) return true;
-  if (db_ == nullptr && !reopen()) return false;
+  if (db_ == nullptr) return false;  // open() hands out only stores it could load
   std::string failure;
   auto step = [&](sqlite3_stmt* stmt, const char* what) {
     const int rc = sqlite3_step(stmt);
@@ -323,31 +304,97 @@ bool moveAside(const std::string& path, std::string& aside) {
   return true;
 }
 
+using OpenResult = SqliteStore::OpenResult;
+
+// Makes `path` a private regular file that this process can read and write, creating
+// it when absent, before SQLite opens it: SQLite would create it by the umask, and its
+// journal takes the database file's permissions. A directory or other non-file in its
+// place is Damaged (set aside); a symbolic link is not followed but refused.
+OpenResult prepareFile(const std::string& path, std::string& reason) {
+  struct stat st {};
+  std::string why;
+  int fd = -1;
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT) {
+      reason = std::strerror(errno);
+      return OpenResult::Failed;
+    }
+    fd = openPrivateFile(path, O_RDWR | O_CREAT | O_EXCL, why);
+  } else if (S_ISLNK(st.st_mode)) {
+    reason = "it is a symbolic link, which the store does not follow";
+    return OpenResult::Failed;
+  } else if (!S_ISREG(st.st_mode)) {
+    reason = "it is not a regular file";
+    return OpenResult::Damaged;
+  } else {
+    fd = openPrivateFile(path, O_RDWR, why);
+  }
+  if (fd < 0) {
+    reason = why;
+    return OpenResult::Failed;
+  }
+  ::close(fd);
+  return OpenResult::Ok;
+}
+
+// A journal that is not a regular file cannot hold a commit of this store, and SQLite
+// would fail on it at every open: it is set aside. A regular one is made private.
+bool prepareJournals(const std::string& path, std::string& reason) {
+  for (const char* suffix : {"-journal", "-wal"}) {
+    const std::string journal = path + suffix;
+    struct stat st {};
+    if (::lstat(journal.c_str(), &st) != 0) continue;
+    if (!S_ISREG(st.st_mode)) {
+      const std::string aside = asideName(path) + suffix;
+      if (::rename(journal.c_str(), aside.c_str()) != 0) {
+        reason = journal +
+                 " is not a regular file and could not be moved aside: " + std::strerror(errno);
+        return false;
+      }
+      logLine("preferences: " + journal + " is not a regular file; moved to " + aside);
+      continue;
+    }
+    std::string why;
+    const int fd = openPrivateFile(journal, O_RDWR, why);
+    if (fd < 0) {
+      reason = journal + ": " + why;
+      return false;
+    }
+    ::close(fd);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<PreferenceStore> PreferenceStore::inMemory() {
   return std::make_unique<MemoryStore>();
 }
 
-std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& path) {
+std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::string& path,
+                                                       std::string* error) {
   auto store = std::make_unique<SqliteStore>(path);
   std::string reason;
-  auto result = store->load(reason);
-  if (result == SqliteStore::OpenResult::Damaged) {
+  auto attempt = [&] {
+    if (!prepareJournals(path, reason)) return OpenResult::Failed;
+    const OpenResult r = prepareFile(path, reason);
+    return r == OpenResult::Ok ? store->load(reason) : r;
+  };
+  OpenResult result = attempt();
+  if (result == OpenResult::Damaged) {
     std::string aside;
     if (!moveAside(path, aside)) {
-      logLine("preferences: " + path + " could not be read as a store (" + reason +
-              ") and could not be moved aside (" + std::strerror(errno) + "); starting empty");
-      return store;
+      reason += std::string("; it could not be moved aside: ") + std::strerror(errno);
+    } else {
+      logLine("preferences: " + path + " could not be read as a store (" + reason + "); moved to " +
+              aside + ", starting empty");
+      result = attempt();
     }
-    logLine("preferences: " + path + " could not be read as a store (" + reason + "); moved to " +
-            aside + ", starting empty");
-    result = store->load(reason);
   }
-  // Otherwise the game runs on what it holds in memory and each flush tries again.
-  if (result != SqliteStore::OpenResult::Ok)
-    logLine("preferences: cannot open " + path + " (" + reason + ")");
-  return store;
+  if (result == OpenResult::Ok) return store;
+  logLine("preferences: cannot open " + path + " (" + reason + ")");
+  if (error != nullptr) *error = reason;
+  return nullptr;
 }
 
 // ---------------------------------------------------------------------------

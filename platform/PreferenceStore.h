@@ -16,9 +16,14 @@ class PreferenceStore {
  public:
   using Value = std::variant<std::int32_t, std::string>;
 
-  // Opens (or creates) the store at `path`. A file that cannot be read as a store
-  // is renamed aside (a line is logged) and the store starts empty.
-  static std::unique_ptr<PreferenceStore> open(const std::string& path);
+  // Opens (or creates, readable by the owner only) the store at `path`. A file that
+  // cannot be read as a store, or a directory or other non-file in its place or in its
+  // journal's, is renamed aside (a line is logged) and the store starts empty.
+  // nullptr, with the reason in *error, when the store cannot be used at all (held by
+  // another program, no permission, a symbolic link, ...): the game must not run on an
+  // empty copy whose first flush would overwrite the real one.
+  static std::unique_ptr<PreferenceStore> open(const std::string& path,
+                                               std::string* error = nullptr);
   // A store that keeps everything in memory (tests); flush() does nothing.
   static std::unique_ptr<PreferenceStore> inMemory();
 

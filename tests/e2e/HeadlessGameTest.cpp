@@ -1,6 +1,7 @@
 // The real program without a window, driven through the automation driver: it
 // starts on the table, deals after "Start Game" and waits for the first draw.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -25,6 +26,17 @@ using e2e::TempDir;
     *answer_;                                            \
   })
 
+std::string readFile(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "r");
+  if (!f) return {};
+  std::string text;
+  char buf[4096];
+  std::size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  std::fclose(f);
+  return text;
+}
+
 class HeadlessGame : public ::testing::Test {
  protected:
   ChildProcess start(const std::string& seed) {
@@ -32,17 +44,7 @@ class HeadlessGame : public ::testing::Test {
                          "--seed", seed},
                         {}, dir_.path() + "/stderr.txt");
   }
-  std::string log() const {
-    std::string cmd = dir_.path() + "/stderr.txt";
-    FILE* f = std::fopen(cmd.c_str(), "r");
-    if (!f) return {};
-    std::string text;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    std::fclose(f);
-    return text;
-  }
+  std::string log() const { return readFile(dir_.path() + "/stderr.txt"); }
   TempDir dir_;
 };
 
@@ -137,6 +139,67 @@ TEST_F(HeadlessGame, AnswersOneLinePerCommandAndEndsWithItsInput) {
   GameClient client2(again);
   auto back = ASK(client2, "pref get e2eKey");
   EXPECT_EQ(field(back, "value"), "hello there") << client2.lastLine();
+}
+
+// A second copy on the same data directory says so and leaves, touching nothing; the
+// first plays on with its data, and once it has gone (even killed) the directory is
+// free again.
+TEST_F(HeadlessGame, SecondCopyOnTheSameDataDirectoryIsRefused) {
+  ChildProcess first = start("1");
+  ASSERT_TRUE(first.started()) << first.startError();
+  GameClient client(first);
+  EXPECT_TRUE(isOk(ASK(client, "pref set Score-Ann int 7")));
+  {
+    ChildProcess second(
+        {e2e::gameBinary(), "--headless", "--automation", "--data-dir", dir_.path() + "/"}, {},
+        dir_.path() + "/second.txt");
+    ASSERT_TRUE(second.started()) << second.startError();
+    EXPECT_TRUE(second.sendLine("pref set Score-Ann int 0"));
+    EXPECT_EQ(second.wait(20), 3);
+    EXPECT_FALSE(second.readLine(5).has_value());  // not one answer
+  }
+  const std::string message = readFile(dir_.path() + "/second.txt");
+  EXPECT_NE(message.find("tenslots: the game is already running with the data directory " +
+                         dir_.path() + ";"),
+            std::string::npos)
+      << message;
+
+  EXPECT_TRUE(first.running());
+  EXPECT_EQ(field(ASK(client, "frames 2"), "frames"), "2");
+  EXPECT_EQ(field(ASK(client, "pref get Score-Ann"), "value"), "7");
+  first.kill();  // SIGKILL: the system drops the lock with the process
+
+  ChildProcess third = start("1");
+  GameClient client3(third);
+  EXPECT_EQ(field(ASK(client3, "pref get Score-Ann"), "value"), "7") << client3.lastLine();
+  EXPECT_TRUE(isOk(ASK(client3, "quit")));
+  EXPECT_EQ(third.wait(10), 0);
+}
+
+// A store that cannot be opened stops the program with a message: it never plays on an
+// empty store that would overwrite the real one.
+TEST_F(HeadlessGame, StoreThatCannotBeOpenedStopsTheProgram) {
+  TempDir elsewhere;
+  {
+    ChildProcess game(
+        {e2e::gameBinary(), "--headless", "--automation", "--data-dir", elsewhere.path()});
+    GameClient client(game);
+    EXPECT_TRUE(isOk(ASK(client, "pref set Score-Ann int 7")));
+  }
+  const std::string real = elsewhere.path() + "/prefs.db";
+  const std::string stored = readFile(real);
+  ASSERT_FALSE(stored.empty());
+  ASSERT_EQ(::symlink(real.c_str(), (dir_.path() + "/prefs.db").c_str()), 0);
+
+  ChildProcess game = start("1");
+  ASSERT_TRUE(game.started()) << game.startError();
+  game.closeInput();
+  EXPECT_EQ(game.wait(20), 4);
+  EXPECT_NE(log().find("tenslots: cannot open the saved settings and scores in " + dir_.path() +
+                       "/prefs.db: it is a symbolic link"),
+            std::string::npos)
+      << log();
+  EXPECT_EQ(readFile(real), stored);
 }
 
 TEST(CommandLine, ExitCodes) {

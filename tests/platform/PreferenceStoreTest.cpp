@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -287,17 +288,135 @@ TEST(PreferenceStore, FailedFlushKeepsWritesForTheNextFlush) {
   EXPECT_EQ(PreferenceStore::open(path)->all(), (Values{{"a", std::string("2")}, {"b", 3}}));
 }
 
-// A store that cannot be opened keeps working in memory and writes once it can.
-TEST(PreferenceStore, StoreThatCannotOpenWritesOnceItCan) {
+// A store that cannot be opened is an error, never an empty store in its place: the
+// first flush of an empty copy would overwrite the scores and the saved game.
+TEST(PreferenceStore, StoreThatCannotBeOpenedIsAnErrorNotAnEmptyStore) {
   TestDir dir;
-  const std::string path = dir.file("later/prefs.db");
-  auto store = PreferenceStore::open(path);
-  store->setInt("hba", 2);
-  EXPECT_EQ(store->getInt("hba"), 2);
-  EXPECT_FALSE(store->flush());
+  const std::string path = dir.file("prefs.db");
+  {
+    auto store = PreferenceStore::open(path);
+    ASSERT_TRUE(store);
+    store->setInt("Score-Ann", 7);
+    ASSERT_TRUE(store->flush());
+  }
+  const std::string stored = readAll(path);
+  writeAll(dir.file("plain"), "x");
+  fs::create_directory(dir.file("real"));
+  fs::copy_file(path, dir.file("real/prefs.db"));
+  fs::create_symlink(dir.file("real/prefs.db"), dir.file("linked.db"));
 
-  fs::create_directory(dir.file("later"));
-  EXPECT_TRUE(store->flush());
+  // Another program holds the store in a transaction (SQLITE_BUSY after the wait).
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  struct Case {
+    std::string path;
+    const char* reason;
+  };
+  std::vector<Case> cases = {
+      {path, "locked"},
+      {dir.file("linked.db"), "symbolic link"},
+      {dir.file("missing/prefs.db"), "No such file"},
+      {dir.file("plain/prefs.db"), "Not a directory"},
+  };
+  if (::geteuid() != 0) {  // the superuser reads any file
+    fs::copy_file(path, dir.file("unreadable.db"));
+    ::chmod(dir.file("unreadable.db").c_str(), 0);
+    cases.push_back({dir.file("unreadable.db"), "Permission denied"});
+  }
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(PreferenceStore::open(c.path, &error), nullptr) << c.path;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.path << ": " << error;
+  }
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  // Nothing was set aside, created or changed, and the store opens once it is free.
+  EXPECT_TRUE(asideFiles(dir).empty());
+  EXPECT_FALSE(fs::exists(dir.file("missing")));
+  EXPECT_EQ(readAll(dir.file("real/prefs.db")), stored);
+  EXPECT_TRUE(fs::is_symlink(dir.file("linked.db")));
+  auto store = PreferenceStore::open(path);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->getInt("Score-Ann"), 7);
+}
+
+// What lies in the place of the store or its journal and cannot be one is set aside,
+// and the store starts there with what it can keep.
+TEST(PreferenceStore, NonFileInPlaceOfStoreOrJournalIsSetAside) {
+  struct Case {
+    const char* what;
+    bool storeKept;  // the store's values survive (only the journal was in the way)
+    std::function<void(const TestDir&)> make;
+  };
+  const Case cases[] = {
+      {"a directory as the store", false,
+       [](const TestDir& d) { fs::create_directories(d.file("prefs.db/inner")); }},
+      {"a FIFO as the store", false,
+       [](const TestDir& d) { ASSERT_EQ(::mkfifo(d.file("prefs.db").c_str(), 0600), 0); }},
+      {"a directory as the journal", true,
+       [](const TestDir& d) { fs::create_directory(d.file("prefs.db-journal")); }},
+      {"a link as the journal", true,
+       [](const TestDir& d) {
+         writeAll(d.file("elsewhere"), "not a journal");
+         fs::create_symlink(d.file("elsewhere"), d.file("prefs.db-journal"));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestDir dir;
+    const std::string path = dir.file("prefs.db");
+    if (c.storeKept) {
+      auto store = PreferenceStore::open(path);
+      store->setString("PlayerName", "Ann");
+      ASSERT_TRUE(store->flush());
+    }
+    c.make(dir);
+    std::string error;
+    auto store = PreferenceStore::open(path, &error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->getString("PlayerName"), c.storeKept ? "Ann" : "");
+    EXPECT_EQ(asideFiles(dir).size(), 1u);
+    store->setInt("hba", 1);
+    EXPECT_TRUE(store->flush());
+    store.reset();
+    EXPECT_EQ(PreferenceStore::open(path)->getInt("hba"), 1);
+    if (fs::exists(dir.file("elsewhere"))) {
+      EXPECT_EQ(readAll(dir.file("elsewhere")), "not a journal");
+    }
+  }
+}
+
+// The store and its journal are readable by the owner only, whatever the umask, and a
+// store made readable by others earlier is made private.
+TEST(PreferenceStore, FilesAreReadableByTheOwnerOnly) {
+  auto modeOf = [](const std::string& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 07777;
+  };
+  ScopedUmask anyoneMayRead(0);
+  TestDir dir;
+  const std::string path = dir.file("prefs.db");
+  auto store = PreferenceStore::open(path);
+  ASSERT_TRUE(store);
+  EXPECT_EQ(modeOf(path), 0600u);
+
+  // A journal, written while a commit is under way, takes the store's permissions.
+  store->setString("a", "1");
+  ASSERT_TRUE(store->flush());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; UPDATE prefs SET text_value = '2'", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  EXPECT_EQ(modeOf(path + "-journal"), 0600u);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
   store.reset();
-  EXPECT_EQ(PreferenceStore::open(path)->getInt("hba"), 2);
+
+  ::chmod(path.c_str(), 0644);
+  ASSERT_TRUE(PreferenceStore::open(path));
+  EXPECT_EQ(modeOf(path), 0600u);
 }

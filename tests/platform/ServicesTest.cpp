@@ -44,15 +44,30 @@ TEST(DataDir, DefaultFollowsXdg) {
 }
 
 TEST(DataDir, SetDataDirCreatesPrivateDirectories) {
+  // Whatever the umask: one that would open the directory to others, or take the
+  // owner's own rights.
+  for (mode_t mask : {022, 0, 0777}) {
+    SCOPED_TRACE("umask " + std::to_string(mask));
+    TestDir dir;
+    const std::string app = dir.file("a/b/tenslots");
+    {
+      ScopedUmask scoped(mask);
+      EXPECT_TRUE(platform::setDataDir(app + "/"));
+    }
+    EXPECT_EQ(platform::dataDir(), app);
+    EXPECT_EQ(platform::dataPath("log.txt"), app + "/log.txt");
+    struct stat st {};
+    ASSERT_EQ(::stat(app.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+  }
   TestDir dir;
-  const std::string app = dir.file("a/b/tenslots");
-  platform::setDataDir(app + "/");
-  EXPECT_EQ(platform::dataDir(), app);
-  EXPECT_EQ(platform::dataPath("log.txt"), app + "/log.txt");
-  struct stat st {};
-  ASSERT_EQ(::stat(app.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISDIR(st.st_mode));
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  std::string error;
+  std::FILE* f = std::fopen(dir.file("plain").c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_FALSE(platform::setDataDir(dir.file("plain"), &error));
+  EXPECT_NE(error.find("is not a directory"), std::string::npos) << error;
 }
 
 namespace {

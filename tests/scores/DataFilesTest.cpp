@@ -1,6 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -20,6 +23,25 @@ std::string readAll(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Sends standard error (where the log is echoed) to /dev/null for one scope.
+class QuietStderr {
+ public:
+  QuietStderr() : saved_(::dup(STDERR_FILENO)) {
+    std::fflush(stderr);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ::dup2(null, STDERR_FILENO);
+    ::close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
 class DataFiles : public ::testing::Test {
  protected:
   void SetUp() override { platform::setDataDir(dir_.path()); }
@@ -34,13 +56,15 @@ TEST_F(DataFiles, CheckFileSeesOnlyPlainFilesDirectlyInTheDataDirectory) {
   fs::create_directory(dir_.file("sub"));
   std::ofstream(dir_.file("sub/inner.txt")) << "x";
   std::ofstream(dir_.path() + "/../tenslots-outside-probe") << "x";
+  fs::create_symlink(dir_.file("qelvo.dat"), dir_.file("linked.dat"));
   struct Case {
     std::string name;
     bool exists;
   };
   const Case cases[] = {
       {"qelvo.dat", true},
-      {"hand8.txt", false},  // a directory
+      {"hand8.txt", false},   // a directory
+      {"linked.dat", false},  // a link, even to a plain file
       {"config.dat", false},
       {"", false},
       {".", false},
@@ -63,6 +87,90 @@ TEST_F(DataFiles, LogLinesAppendInOrderAndEmptyLogDeletesTheFile) {
   EXPECT_FALSE(fs::exists(dir_.file("log.txt")));
   EXPECT_TRUE(Utilities::WriteLog("again"));
   EXPECT_EQ(readAll(dir_.file("log.txt")), "again\n");
+}
+
+// One message, one line: line breaks and backslashes are escaped, reversibly.
+TEST_F(DataFiles, EachMessageIsOneLine) {
+  struct Case {
+    std::string message, line;
+  };
+  const Case cases[] = {
+      {"plain", "plain"},
+      {"two\nlines", "two\\nlines"},
+      {"windows\r\nline\r\n", "windows\\r\\nline\\r\\n"},
+      {"C:\\new\\table", "C:\\\\new\\\\table"},
+      {"\\n as typed", "\\\\n as typed"},  // not to be read back as a line break
+      {"", ""},
+  };
+  std::string expected;
+  for (const auto& c : cases) {
+    EXPECT_TRUE(Utilities::WriteLog(c.message));
+    expected += c.line + "\n";
+  }
+  EXPECT_EQ(readAll(dir_.file("log.txt")), expected);
+}
+
+// The log stays within about 1 MB across any number of messages and runs: an append that
+// would pass the cap first drops the oldest half, in whole lines.
+TEST_F(DataFiles, LogIsCappedByDroppingItsOldestHalf) {
+  constexpr std::size_t kCap = 1 << 20;
+  auto message = [](int n) { return "message " + std::to_string(n) + " " + std::string(990, 'x'); };
+  std::size_t largest = 0, drops = 0, last = 0;
+  constexpr int kMessages = 2500;
+  QuietStderr quiet;  // 2.5 MB of echoes
+  for (int n = 0; n < kMessages; ++n) {
+    ASSERT_TRUE(Utilities::WriteLog(message(n)));
+    const std::size_t size = fs::file_size(dir_.file("log.txt"));
+    if (size < last) {
+      ++drops;
+      EXPECT_GT(size, kCap / 2 - 2000);  // about half was kept
+      EXPECT_LT(size, kCap / 2 + 2000);
+    }
+    largest = std::max(largest, size);
+    last = size;
+  }
+  EXPECT_LE(largest, kCap);
+  EXPECT_GT(largest, kCap - 2000);
+  EXPECT_GE(drops, 3u);
+  EXPECT_FALSE(fs::exists(dir_.file("log.txt.new")));
+
+  // Whole lines only, consecutive, the newest last.
+  std::ifstream in(dir_.file("log.txt"));
+  std::string line;
+  std::vector<std::string> lines;
+  while (std::getline(in, line)) lines.push_back(line);
+  ASSERT_FALSE(lines.empty());
+  const int first = kMessages - static_cast<int>(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    ASSERT_EQ(lines[i], message(first + static_cast<int>(i))) << i;
+
+  // A single huge message is cut, so that it cannot take the whole log either.
+  ASSERT_TRUE(Utilities::WriteLog(std::string(3 * kCap, 'y')));
+  const std::string text = readAll(dir_.file("log.txt"));
+  EXPECT_LE(text.size(), kCap);
+  EXPECT_NE(text.find(std::string(kCap / 4, 'y') + " [" + std::to_string(3 * kCap - kCap / 4) +
+                      " more bytes not logged]\n"),
+            std::string::npos);
+}
+
+// The log is the owner's alone and never written through a link.
+TEST_F(DataFiles, LogIsPrivateAndNotFollowedThroughALink) {
+  {
+    ScopedUmask anyoneMayRead(0);
+    EXPECT_TRUE(Utilities::WriteLog("private"));
+  }
+  struct stat st {};
+  ASSERT_EQ(::stat(dir_.file("log.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+  Utilities::EmptyLog();
+  std::ofstream(dir_.file("elsewhere")) << "kept\n";
+  fs::create_symlink(dir_.file("elsewhere"), dir_.file("log.txt"));
+  EXPECT_FALSE(Utilities::WriteLog("through the link"));
+  EXPECT_EQ(readAll(dir_.file("elsewhere")), "kept\n");
+  Utilities::EmptyLog();  // removes the link, not its target
+  EXPECT_FALSE(fs::is_symlink(dir_.file("log.txt")));
+  EXPECT_EQ(readAll(dir_.file("elsewhere")), "kept\n");
 }
 
 TEST_F(DataFiles, FailedLogWriteReturnsFalse) {

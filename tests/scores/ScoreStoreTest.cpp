@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <functional>
+#include <set>
 
 #include "platform/PreferenceStore.h"
 #include "platform/TestDir.h"
@@ -12,15 +13,19 @@ using Values = std::map<std::string, PreferenceStore::Value>;
 
 namespace {
 
-// An in-memory store that counts its flushes.
+// An in-memory store that counts its flushes and keeps the keys each one committed.
 class CountingStore : public PreferenceStore {
  public:
   bool flush() override {
     ++flushes;
+    std::set<std::string> keys;
+    for (const auto& [key, value] : pending_) keys.insert(key);
+    commits.push_back(std::move(keys));
     pending_.clear();
     return true;
   }
   int flushes = 0;
+  std::vector<std::set<std::string>> commits;
 };
 
 class ScoreStore : public ::testing::Test {
@@ -200,6 +205,34 @@ TEST_F(ScoreStore, FlushesExactlyAtTheRecordingOperations) {
     c.run();
     EXPECT_EQ(store_->flushes, c.flushes) << c.what;
   }
+}
+
+// A won game's result and the end of its save go into one commit, so a kill can
+// neither lose the result nor leave the recorded game saved as under way.
+TEST_F(ScoreStore, HeldFlushesCommitTogetherAtTheLastRelease) {
+  Utilities::SetMidGame("Y", "A", "B", 9, 3);
+  store_->commits.clear();
+  {
+    Utilities::HoldFlushes outer;
+    {
+      Utilities::HoldFlushes inner;
+      Utilities::SetMidGame("N", "", "", 0, 0);
+    }
+    Utilities::OfflineGameResults("A", "B", "A");
+    EXPECT_TRUE(store_->commits.empty());
+  }
+  ASSERT_EQ(store_->commits.size(), 1u);
+  EXPECT_EQ(store_->commits[0].count("midgame_flag"), 1u);
+  EXPECT_EQ(store_->commits[0].count("Score-A"), 1u);
+  EXPECT_EQ(store_->commits[0].count("OfflineMatches"), 1u);
+  EXPECT_EQ(Utilities::GetMidGameFlag(), "N");
+
+  {
+    Utilities::HoldFlushes idle;  // nothing written: nothing to commit
+  }
+  EXPECT_EQ(store_->commits.size(), 1u);
+  Utilities::UpdateHBA(1);  // flushes by itself again
+  EXPECT_EQ(store_->commits.size(), 2u);
 }
 
 TEST_F(ScoreStore, MidGameSaveAndAdvertisingCounter) {
