@@ -499,14 +499,15 @@ std::optional<std::string> Automation::beginKey(std::string_view args) {
   std::string_view rest = args;
   std::string_view name = takeWord(rest);
   if (name.empty() || !trim(rest).empty()) return error("usage: key NAME");
-  auto key = keyFromName(name);
+  auto key = keyPressFromName(name);
   if (!key) return error("unknown key: " + std::string(name));
   InputEvent e;
   e.kind = InputEvent::Kind::Key;
-  e.key = *key;
+  e.key = key->key;
+  e.shift = key->shift;
   engine_.pushEvent(e);
   JsonWriter w;
-  w.beginObject().field("ok", true).field("key", keyName(*key)).endObject();
+  w.beginObject().field("ok", true).field("key", keyPressName(*key)).endObject();
   auto r = std::make_unique<Running>();
   r->kind = Running::Kind::Event;
   r->eventAnswer = w.str();

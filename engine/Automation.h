@@ -10,9 +10,12 @@
 //   until KEY VALUE T     run frames until the controller state's top-level KEY reads
 //                         VALUE (strings without quotes, other values as written), for
 //                         at most T seconds                     -> "reached","frames","value"
-//   tap PATH              click at the centre of the object     -> "hit" (path or null),"x","y"
+//   tap PATH              click (press and release) at the centre of the object
+//                                                               -> "hit" (path or null),"x","y"
 //   click X Y             click at canvas point (X, Y)          -> "hit","x","y"
-//   key NAME              a key going down (Space, Return, Backspace, Escape, A..Z)
+//   key NAME              a key going down: Space, Return (or Enter), Backspace, Escape,
+//                         Tab, Left, Right, Up, Down, A..Z; "Shift+" in front holds Shift
+//                         (Shift+Tab)                           -> "key"
 //   type TEXT             the rest of the line as typed text
 //   get PATH              "path","tag","active","visible","x","y","scale","rotation":[x,y,z],
 //                         "world":[x,y],"alpha","text","interactable","value","image"

@@ -12,10 +12,24 @@ namespace engine {
 class Scene;
 
 struct InputEvent {
-  enum class Kind { Click, Key, Text, Quit, Redraw } kind = Kind::Redraw;
-  Vec2 point{};  // Click: canvas units, origin at the centre, y up
+  // Click: a press and a release at one point. PointerDown/Up/Move: a mouse button
+  // or a finger; PointerLeave: the mouse left the window.
+  enum class Kind {
+    Click,
+    PointerDown,
+    PointerUp,
+    PointerMove,
+    PointerLeave,
+    Key,
+    Text,
+    Quit,
+    Redraw
+  } kind = Kind::Redraw;
+  Vec2 point{};  // pointer kinds: canvas units, origin at the centre, y up
   Key key = Key::Space;
   std::string text;
+  bool shift = false;  // Key: Shift was held
+  bool touch = false;  // pointer kinds: a finger, which hovers over nothing
 };
 
 class Backend {

@@ -44,6 +44,37 @@ void hitWalk(Object& o, Vec2 p, Object*& best) {
   for (std::size_t i = 0; i < o.childCount(); ++i) hitWalk(*o.child(i), p, best);
 }
 
+bool hasReceiver(const Object& o) {
+  for (auto& c : o.components())
+    if (c->enabled() && c->receivesClicks()) return true;
+  return false;
+}
+
+// Buttons show the pointer; other receivers (cards) look the same either way.
+bool showsPointerLook(const Object& o) {
+  for (auto& c : o.components())
+    if (c->enabled() && dynamic_cast<const Button*>(c.get())) return true;
+  return false;
+}
+
+bool onCanvas(Vec2 p) {
+  return std::abs(p.x) <= Engine::kCanvasWidth / 2 && std::abs(p.y) <= Engine::kCanvasHeight / 2;
+}
+
+bool inTree(const Object& o, const Object* target) {
+  if (&o == target) return true;
+  for (std::size_t i = 0; i < o.childCount(); ++i)
+    if (inTree(*o.child(i), target)) return true;
+  return false;
+}
+
+void clickReceivers(Object& o) {
+  std::vector<Component*> receivers;
+  for (auto& c : o.components())
+    if (c->enabled() && c->receivesClicks()) receivers.push_back(c.get());
+  for (Component* c : receivers) c->onPointerClick();
+}
+
 }  // namespace
 
 Engine::Engine(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {
@@ -93,6 +124,8 @@ void Engine::openScene(int number) {
   SceneBuilder builder = it->second.builder;  // the builder may register scenes
   opening_ = true;
   scene_.reset();  // sequences, onDestroy, objects of the old scene
+  pressed_ = hovered_ = nullptr;
+  pressInside_ = false;
   scene_ = std::make_unique<Scene>(number, std::move(name));
   scene_->scheduler().setNow(frame_, gameTime_, realTime_);
   if (builder) builder(*scene_);
@@ -108,9 +141,24 @@ void Engine::handleEvent(const InputEvent& e) {
     case InputEvent::Kind::Click:
       deliverClick(e.point);
       break;
+    case InputEvent::Kind::PointerDown:
+      pointerDown(e.point, e.touch);
+      break;
+    case InputEvent::Kind::PointerUp:
+      pointerUp(e.point, e.touch);
+      break;
+    case InputEvent::Kind::PointerMove:
+      pointerMove(e.point, e.touch);
+      break;
+    case InputEvent::Kind::PointerLeave:
+      pointerLeft();
+      break;
     case InputEvent::Kind::Key: {
       int k = static_cast<int>(e.key);
-      if (k >= 0 && k < static_cast<int>(Key::Count)) keys_[k] = true;
+      if (k >= 0 && k < static_cast<int>(Key::Count)) {
+        keys_[k] = true;
+        if (e.shift) shiftKeys_[k] = true;
+      }
       break;
     }
     case InputEvent::Kind::Text:
@@ -146,6 +194,7 @@ void Engine::runFrame() {
   realTime_ = now - startReal_;
 
   std::fill(std::begin(keys_), std::end(keys_), false);
+  std::fill(std::begin(shiftKeys_), std::end(shiftKeys_), false);
   text_.clear();
   // Sequences started by click handlers must see this frame's clock.
   if (scene_) scene_->scheduler().setNow(frame_, gameTime_, realTime_);
@@ -156,6 +205,8 @@ void Engine::runFrame() {
                  std::make_move_iterator(injected_.end()));
   injected_.clear();  // events pushed by handlers wait for the next frame
   for (const InputEvent& e : events_) handleEvent(e);
+  // What lies under a resting mouse changes as the scene moves.
+  refreshHover();
 
   if (scene_) {
     Scene& scene = *scene_;
@@ -163,6 +214,7 @@ void Engine::runFrame() {
     scene.updateAll();
     scene.scheduler().tick(frame_, gameTime_, realTime_);
     scene.removeDestroyed();
+    forgetPressIfGone();
   }
   if (pendingScene_ >= 0) {
     int n = pendingScene_;
@@ -205,17 +257,92 @@ Object* Engine::hitTest(Vec2 canvasPoint) const {
   return best;
 }
 
-Object* Engine::deliverClick(Vec2 canvasPoint) {
-  Object* hit = hitTest(canvasPoint);
-  for (Object* o = hit; o; o = o->parent()) {
-    std::vector<Component*> receivers;
-    for (auto& c : o->components())
-      if (c->enabled() && c->receivesClicks()) receivers.push_back(c.get());
-    if (receivers.empty()) continue;
-    for (Component* c : receivers) c->onPointerClick();
-    return o;
-  }
+Object* Engine::receiverAt(Vec2 canvasPoint) const {
+  for (Object* o = hitTest(canvasPoint); o; o = o->parent())
+    if (hasReceiver(*o)) return o;
   return nullptr;  // nothing under the pointer, or a panel that swallows it
+}
+
+Object* Engine::deliverClick(Vec2 canvasPoint) {
+  Object* o = receiverAt(canvasPoint);
+  if (o) clickReceivers(*o);
+  return o;
+}
+
+void Engine::pointerDown(Vec2 canvasPoint, bool touch) {
+  pointerHeld_ = true;
+  if (!touch) {
+    mouseInside_ = true;
+    mouse_ = canvasPoint;
+  }
+  pressed_ = onCanvas(canvasPoint) ? receiverAt(canvasPoint) : nullptr;
+  pressInside_ = pressed_ != nullptr;
+  pressShowsLook_ = pressed_ && showsPointerLook(*pressed_);
+  if (pressShowsLook_ || hovered_) requestRedraw();
+  hovered_ = nullptr;
+}
+
+Object* Engine::pointerUp(Vec2 canvasPoint, bool touch) {
+  if (!touch) {
+    mouseInside_ = true;
+    mouse_ = canvasPoint;
+  }
+  Object* target = pressed_;
+  bool shown = pressShowsLook_ && pressInside_;
+  pointerHeld_ = false;
+  pressed_ = nullptr;
+  pressInside_ = pressShowsLook_ = false;
+  if (shown) requestRedraw();
+  Object* under = target && onCanvas(canvasPoint) ? receiverAt(canvasPoint) : nullptr;
+  bool click = under && under == target;  // released elsewhere: cancelled
+  if (click) clickReceivers(*under);
+  refreshHover();
+  return click ? under : nullptr;
+}
+
+void Engine::pointerMove(Vec2 canvasPoint, bool touch) {
+  if (!touch) {
+    mouseInside_ = true;
+    mouse_ = canvasPoint;
+  }
+  if (pressed_) {
+    bool inside = onCanvas(canvasPoint) && receiverAt(canvasPoint) == pressed_;
+    if (inside != pressInside_ && pressShowsLook_) requestRedraw();
+    pressInside_ = inside;
+  }
+  refreshHover();
+}
+
+void Engine::pointerLeft() {
+  mouseInside_ = false;
+  if (pressInside_ && pressShowsLook_) requestRedraw();
+  pressInside_ = false;
+  refreshHover();
+}
+
+void Engine::refreshHover() {
+  Object* now = nullptr;
+  if (mouseInside_ && !pointerHeld_ && onCanvas(mouse_)) {
+    Object* o = receiverAt(mouse_);
+    if (o && showsPointerLook(*o)) now = o;
+  }
+  if (now == hovered_) return;
+  hovered_ = now;
+  requestRedraw();
+}
+
+void Engine::forgetPressIfGone() {
+  if (pressed_ && !(scene_ && inTree(scene_->root(), pressed_))) {
+    pressed_ = nullptr;
+    pressInside_ = pressShowsLook_ = false;
+  }
+  if (hovered_ && !(scene_ && inTree(scene_->root(), hovered_))) hovered_ = nullptr;
+}
+
+Engine::PointerLook Engine::pointerLook(const Object& o) const {
+  if (pressed_ == &o) return pressInside_ ? PointerLook::Pressed : PointerLook::Normal;
+  if (hovered_ == &o) return PointerLook::Hover;
+  return PointerLook::Normal;
 }
 
 void Engine::requestRedraw() {
@@ -233,6 +360,11 @@ void Engine::setTimeScale(float s) { timeScale_ = s > 0 ? s : 0; }
 bool Engine::keyDown(Key k) const {
   int i = static_cast<int>(k);
   return i >= 0 && i < static_cast<int>(Key::Count) && keys_[i];
+}
+
+bool Engine::keyDownWithShift(Key k) const {
+  int i = static_cast<int>(k);
+  return i >= 0 && i < static_cast<int>(Key::Count) && shiftKeys_[i];
 }
 
 double Engine::secondsUntilNextDue() const {

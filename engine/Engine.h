@@ -26,7 +26,7 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  static Engine& instance();          // the live engine; aborts when there is none
+  static Engine& instance();  // the live engine; aborts when there is none
   static Engine* instanceOrNull();
 
   Backend& backend() { return *backend_; }
@@ -47,10 +47,28 @@ class Engine {
 
   // Input injection, handled in the next frame (used by the back-end and automation).
   void pushEvent(InputEvent e);
-  // Pointer click in canvas units, hit-tested like a mouse click; returns the object
-  // that received it (nullptr when none) once it has been delivered.
+
+  // Pointer input in canvas units, as the back-end's mouse and fingers give it. A
+  // receiver takes the click when the pointer goes down over it and comes up over
+  // it again; coming up anywhere else cancels the press. Points outside the canvas
+  // (on the bars) reach nothing. `touch`: a finger, which never hovers.
+  void pointerDown(Vec2 canvasPoint, bool touch = false);
+  Object* pointerUp(Vec2 canvasPoint, bool touch = false);  // the receiver that took it
+  void pointerMove(Vec2 canvasPoint, bool touch = false);
+  void pointerLeft();  // the mouse left the window
+  // A press and a release at one point, hit-tested like a mouse click; returns the
+  // object that received it (nullptr when none) once it has been delivered.
   Object* deliverClick(Vec2 canvasPoint);
   Object* hitTest(Vec2 canvasPoint) const;
+  // The topmost object under the point, or its nearest ancestor, that carries an
+  // enabled click receiver; nullptr when none (or a panel swallows the point).
+  Object* receiverAt(Vec2 canvasPoint) const;
+
+  // How the pointer stands over a receiver now: Pressed while a press that began on
+  // it is held over it, Hover while the mouse rests over it with no press held.
+  // Hover is tracked for receivers that carry a Button only.
+  enum class PointerLook { Normal, Hover, Pressed };
+  PointerLook pointerLook(const Object& o) const;
 
   // Something visible changed: the next frame renders.
   static void requestRedraw();
@@ -69,6 +87,7 @@ class Engine {
 
   // Input state of the current frame.
   bool keyDown(Key k) const;
+  bool keyDownWithShift(Key k) const;
   const std::string& textInput() const { return text_; }
 
   // Seconds of real time until the next wait expires; negative when none waits.
@@ -77,6 +96,8 @@ class Engine {
  private:
   void openScene(int number);
   void handleEvent(const InputEvent& e);
+  void refreshHover();
+  void forgetPressIfGone();
 
   std::unique_ptr<Backend> backend_;
   struct SceneEntry {
@@ -91,6 +112,17 @@ class Engine {
   std::vector<InputEvent> events_;
   std::vector<InputEvent> injected_;
   bool keys_[static_cast<int>(Key::Count)] = {};
+  bool shiftKeys_[static_cast<int>(Key::Count)] = {};
+
+  // Pointer state. pressed_ and hovered_ are compared, never followed, until checked
+  // against the live tree: the objects may have been removed meanwhile.
+  Object* pressed_ = nullptr;  // the receiver the held press began on
+  bool pressShowsLook_ = false;
+  bool pressInside_ = false;  // the held pointer is over pressed_
+  bool pointerHeld_ = false;
+  Object* hovered_ = nullptr;  // a receiver with a Button under the resting mouse
+  bool mouseInside_ = false;
+  Vec2 mouse_{};
   std::string text_;
 
   std::uint64_t frame_ = 0;

@@ -9,8 +9,12 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kSpecialNames = {"Space", "Return", "Backspace",
-                                                           "Escape"};
+// The keys before the letters, in the enum's order.
+constexpr std::array<std::string_view, 9> kSpecialNames = {
+    "Space", "Return", "Backspace", "Escape", "Tab", "Left", "Right", "Up", "Down"};
+static_assert(static_cast<std::size_t>(Key::A) == kSpecialNames.size());
+
+constexpr std::string_view kShiftPrefix = "Shift+";
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -43,9 +47,31 @@ std::string_view keyName(Key k) {
   return {};
 }
 
+std::optional<KeyPress> keyPressFromName(std::string_view name) {
+  bool shift = false;
+  if (name.size() > kShiftPrefix.size() &&
+      equalsIgnoreCase(name.substr(0, kShiftPrefix.size()), kShiftPrefix)) {
+    shift = true;
+    name.remove_prefix(kShiftPrefix.size());
+  }
+  auto key = keyFromName(name);
+  if (!key) return std::nullopt;
+  return KeyPress{*key, shift};
+}
+
+std::string keyPressName(KeyPress press) {
+  std::string name(keyName(press.key));
+  return press.shift ? std::string(kShiftPrefix) + name : name;
+}
+
 bool Input::keyDown(Key k) {
   Engine* e = Engine::instanceOrNull();
   return e && e->keyDown(k);
+}
+
+bool Input::keyDownWithShift(Key k) {
+  Engine* e = Engine::instanceOrNull();
+  return e && e->keyDownWithShift(k);
 }
 
 const std::string& Input::textInput() {

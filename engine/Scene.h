@@ -30,18 +30,24 @@ class Scene {
   Component* controller() const { return controller_; }
   void setController(Component* c) { controller_ = c; }
 
+  // An object whose image a window back-end stretches over the whole window, the
+  // bars beside the canvas included, in place of its own rectangle (a table cloth
+  // on a landscape window). Compared, never followed: nullptr for none.
+  const Object* backdrop() const { return backdrop_; }
+  void setBackdrop(const Object* o) { backdrop_ = o; }
+
   // Lookups over the whole scene. findObject takes a path from the root ("A/B") or,
   // when no such path exists, the first object of that name anywhere.
   Object* findObject(std::string_view pathOrName) const;
   std::vector<Object*> findWithTag(std::string_view tag) const;
 
   // Engine hooks.
-  void awakeAll();                   // awake() on every component, tree order
-  void updateAll();                  // start() where due, then update(), on visible objects
-  void removeDestroyed();            // end of frame
-  void awakeComponent(Component& c); // for components added to a live scene
+  void awakeAll();                    // awake() on every component, tree order
+  void updateAll();                   // start() where due, then update(), on visible objects
+  void removeDestroyed();             // end of frame
+  void awakeComponent(Component& c);  // for components added to a live scene
   bool awake() const { return awake_; }
-  void awakeSubtree(Object& o);       // awake() below o, tree order (moved or cloned objects)
+  void awakeSubtree(Object& o);  // awake() below o, tree order (moved or cloned objects)
 
  private:
   friend class Object;
@@ -53,6 +59,7 @@ class Scene {
   Scheduler scheduler_;
   std::unique_ptr<Object> root_;
   Component* controller_ = nullptr;
+  const Object* backdrop_ = nullptr;
   bool awake_ = false;
   bool destroyPending_ = false;       // some object waits for removeDestroyed
   std::vector<Component*> runnable_;  // reused by updateAll

@@ -64,6 +64,20 @@ void Button::press() {
     if (fn) fn();
 }
 
+Button::Look Button::look() const {
+  const Engine* e = Engine::instanceOrNull();
+  if (!e || !attached() || !interactable_ || !enabled()) return Look::Normal;
+  switch (e->pointerLook(object())) {
+    case Engine::PointerLook::Pressed:
+      return Look::Pressed;
+    case Engine::PointerLook::Hover:
+      return Look::Hover;
+    case Engine::PointerLook::Normal:
+      break;
+  }
+  return Look::Normal;
+}
+
 std::unique_ptr<Component> Button::clone() const {
   auto b = std::make_unique<Button>();
   b->interactable_ = interactable_;

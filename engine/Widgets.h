@@ -56,6 +56,7 @@ class Image : public Component {
 };
 
 // A pressable button; its look comes from the Image and Text on its object and children.
+// A pointer presses it on release over it, as desktop buttons do (Engine::pointerUp).
 class Button : public Component {
  public:
   bool interactable() const { return interactable_; }
@@ -66,6 +67,10 @@ class Button : public Component {
   void press();
   bool receivesClicks() const override { return true; }
   void onPointerClick() override { press(); }
+  // How it is drawn now: Pressed while a press on it is held over it, Hover while the
+  // mouse rests on it; Normal whenever it cannot be pressed.
+  enum class Look { Normal, Hover, Pressed };
+  Look look() const;
   std::unique_ptr<Component> clone() const override;
 
  private:

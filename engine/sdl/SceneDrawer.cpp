@@ -24,6 +24,20 @@ std::uint8_t alpha8(float a) {
   return static_cast<std::uint8_t>(std::clamp(a, 0.0f, 1.0f) * 255 + 0.5f);
 }
 
+// The pressed look: the image's colours at this share.
+constexpr unsigned kPressedShade = 205;
+// The hover look: this share of the image added over itself.
+constexpr unsigned kHoverGlow = 70;
+
+Color shade(Color c, unsigned k) { return {mul8(c.r, k), mul8(c.g, k), mul8(c.b, k), c.a}; }
+
+Color lighten(Color c, unsigned k) {
+  auto up = [k](std::uint8_t v) {
+    return static_cast<std::uint8_t>(std::min(255u, v + unsigned{mul8(v, k)}));
+  };
+  return {up(c.r), up(c.g), up(c.b), c.a};
+}
+
 }  // namespace
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, Fonts* fonts, std::uint32_t opaqueFormat)
@@ -50,6 +64,7 @@ void SceneDrawer::draw(const Scene& scene, const CanvasView& view) {
     generation_ = Sprites::generation();
   }
   view_ = view;
+  backdrop_ = scene.backdrop();
   // Room for a full-window picture and a table of cards at two sizes, whatever the window.
   std::size_t window = static_cast<std::size_t>(view.pixelWidth) * view.pixelHeight * 4;
   sprites_.setBudget(std::max<std::size_t>(8u << 20, 4 * window));
@@ -61,6 +76,7 @@ void SceneDrawer::drawObject(const Object& o, float opacity) {
   const Image* image = nullptr;
   const Text* text = nullptr;
   const ParticleEffect* fx = nullptr;
+  Button::Look look = Button::Look::Normal;
   for (const auto& c : o.components()) {
     const Component* comp = c.get();
     if (auto* g = dynamic_cast<const FadeGroup*>(comp)) {
@@ -71,28 +87,62 @@ void SceneDrawer::drawObject(const Object& o, float opacity) {
       if (!text && t->enabled()) text = t;
     } else if (auto* f = dynamic_cast<const ParticleEffect*>(comp)) {
       if (!fx && f->enabled() && f->isPlaying()) fx = f;
+    } else if (auto* b = dynamic_cast<const Button*>(comp)) {
+      if (look == Button::Look::Normal) look = b->look();
     }
   }
   if (opacity < 0.5f / 255) return;
+  if (image && &o == backdrop_) {
+    drawBackdrop(*image, opacity);
+    image = nullptr;
+  }
   if (image || text || fx) {
     Affine p = view_.pixelMatrix(o.worldMatrix());
-    if (image) drawImage(o, *image, p, opacity);
+    if (image) drawImage(o, *image, p, opacity, look);
     if (text) drawText(o, *text, p, opacity);
     if (fx) drawParticles(*fx, p, opacity);
   }
   for (std::size_t i = 0; i < o.childCount(); ++i) drawObject(*o.child(i), opacity);
 }
 
-void SceneDrawer::drawImage(const Object& o, const Image& img, const Affine& p, float opacity) {
+void SceneDrawer::drawBackdrop(const Image& img, float opacity) {
+  Color tint = img.tint();
+  Color mod{tint.r, tint.g, tint.b, alpha8(tint.a / 255.0f * opacity)};
+  if (mod.a == 0) return;
+  int w = view_.pixelWidth, h = view_.pixelHeight;
+  // Painted at the window's size, so a gradient spans the window, not the canvas.
+  Affine window{1, 0, 0, -1, 0, 0};  // local y up over pixel rows
+  SDL_Rect clip;
+  bool clipped = SDL_RenderIsClipEnabled(renderer_);
+  if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  float fw = static_cast<float>(w), fh = static_cast<float>(h);
+  const SpriteTextures::Entry* e = img.sprite() != 0 ? sprites_.get(img.sprite(), w, h) : nullptr;
+  if (img.sprite() == 0 || (e && !e->texture)) {
+    Color u = e ? e->uniform : Color{255, 255, 255, 255};
+    fillQuad(0, 0, fw, -fh, window,
+             {mul8(u.r, mod.r), mul8(u.g, mod.g), mul8(u.b, mod.b), mul8(u.a, mod.a)});
+  } else if (e) {
+    drawTexture(e->texture, w, h, 0, 0, fw, -fh, window, mod,
+                !e->opaque || mod.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE, true);
+  }
+  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+}
+
+void SceneDrawer::drawImage(const Object& o, const Image& img, const Affine& p, float opacity,
+                            Button::Look look) {
   Vec2 size = o.size();
   if (!(size.x > 0 && size.y > 0)) return;
   Color tint = img.tint();
   Color mod{tint.r, tint.g, tint.b, alpha8(tint.a / 255.0f * opacity)};
   if (mod.a == 0) return;
+  if (look == Button::Look::Pressed) mod = shade(mod, kPressedShade);
   float kx = std::hypot(p.a, p.b), ky = std::hypot(p.c, p.d);
   if (kx * size.x < 0.25f || ky * size.y < 0.25f) return;  // edge-on or too small to see
   float hx = size.x / 2, hy = size.y / 2;
-  if (img.sprite() == 0) return fillQuad(-hx, hy, hx, -hy, p, mod);
+  bool hover = look == Button::Look::Hover;
+  if (img.sprite() == 0)
+    return fillQuad(-hx, hy, hx, -hy, p, hover ? lighten(mod, kHoverGlow) : mod);
 
   // Painted at the size the object has at its own scale 1 (and at halvings below),
   // so moving and scaling cards do not repaint; the larger axis decides, so a card
@@ -108,10 +158,16 @@ void SceneDrawer::drawImage(const Object& o, const Image& img, const Affine& p, 
   if (!e) return;
   if (!e->texture) {
     Color u = e->uniform;
-    return fillQuad(-hx, hy, hx, -hy, p,
-                    {mul8(u.r, mod.r), mul8(u.g, mod.g), mul8(u.b, mod.b), mul8(u.a, mod.a)});
+    Color c{mul8(u.r, mod.r), mul8(u.g, mod.g), mul8(u.b, mod.b), mul8(u.a, mod.a)};
+    return fillQuad(-hx, hy, hx, -hy, p, hover ? lighten(c, kHoverGlow) : c);
   }
-  drawTexture(e->texture, tw, th, -hx, hy, hx, -hy, p, mod, !e->opaque || mod.a < 255, true);
+  drawTexture(e->texture, tw, th, -hx, hy, hx, -hy, p, mod,
+              !e->opaque || mod.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE, true);
+  if (hover) {
+    // The picture once more, added over itself: lighter, with the same shape.
+    Color glow{mod.r, mod.g, mod.b, mul8(mod.a, kHoverGlow)};
+    drawTexture(e->texture, tw, th, -hx, hy, hx, -hy, p, glow, SDL_BLENDMODE_ADD, true);
+  }
 }
 
 void SceneDrawer::drawText(const Object& o, const Text& t, const Affine& p, float opacity) {
@@ -143,7 +199,8 @@ void SceneDrawer::drawText(const Object& o, const Text& t, const Affine& p, floa
   float x0 = align == TextTextures::LineAlign::Left    ? -halfW
              : align == TextTextures::LineAlign::Right ? halfW - lw
                                                        : -lw / 2;
-  drawTexture(e->texture, e->width, e->height, x0, lh / 2, x0 + lw, -lh / 2, p, mod, true, exact);
+  drawTexture(e->texture, e->width, e->height, x0, lh / 2, x0 + lw, -lh / 2, p, mod,
+              SDL_BLENDMODE_BLEND, exact);
 }
 
 void SceneDrawer::drawParticles(const ParticleEffect& fx, const Affine& p, float opacity) {
@@ -161,9 +218,9 @@ void SceneDrawer::drawParticles(const ParticleEffect& fx, const Affine& p, float
 }
 
 void SceneDrawer::drawTexture(SDL_Texture* tex, int tw, int th, float x0, float yTop, float x1,
-                              float yBottom, const Affine& p, Color mod, bool blend,
+                              float yBottom, const Affine& p, Color mod, SDL_BlendMode mode,
                               bool pixelExact) {
-  SDL_SetTextureBlendMode(tex, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_SetTextureBlendMode(tex, mode);
   if (axisAligned(p)) {
     float left = p.a * x0 + p.tx, right = p.a * x1 + p.tx;
     float top = p.d * yTop + p.ty, bottom = p.d * yBottom + p.ty;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "engine/Math.h"
+#include "engine/Widgets.h"
 #include "engine/sdl/CanvasView.h"
 #include "engine/sdl/SpriteTextures.h"
 #include "engine/sdl/TextTextures.h"
@@ -14,9 +15,6 @@ namespace engine {
 class Fonts;
 class Object;
 class Scene;
-class Image;
-class Text;
-class ParticleEffect;
 
 class SceneDrawer {
  public:
@@ -34,18 +32,23 @@ class SceneDrawer {
 
  private:
   void drawObject(const Object& o, float opacity);
-  void drawImage(const Object& o, const Image& img, const Affine& p, float opacity);
+  // A button's image is darker while pressed and lighter under the mouse.
+  void drawImage(const Object& o, const Image& img, const Affine& p, float opacity,
+                 Button::Look look);
+  // The backdrop's image over the whole window, unclipped.
+  void drawBackdrop(const Image& img, float opacity);
   void drawText(const Object& o, const Text& t, const Affine& p, float opacity);
   void drawParticles(const ParticleEffect& fx, const Affine& p, float opacity);
   // Local rectangle [x0, x1] x [yBottom, yTop] (y up) mapped through p.
   void drawTexture(SDL_Texture* tex, int tw, int th, float x0, float yTop, float x1, float yBottom,
-                   const Affine& p, Color mod, bool blend, bool pixelExact);
+                   const Affine& p, Color mod, SDL_BlendMode mode, bool pixelExact);
   void fillQuad(float x0, float yTop, float x1, float yBottom, const Affine& p, Color c);
 
   SDL_Renderer* renderer_;
   SpriteTextures sprites_;
   TextTextures texts_;
   CanvasView view_;
+  const Object* backdrop_ = nullptr;
   unsigned generation_ = ~0u;
 };
 

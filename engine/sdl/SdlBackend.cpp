@@ -18,6 +18,7 @@
 #include "engine/sdl/Png.h"
 #include "engine/sdl/RendererChoice.h"
 #include "engine/sdl/SceneDrawer.h"
+#include "engine/sdl/WindowFit.h"
 
 namespace engine {
 namespace {
@@ -37,11 +38,26 @@ std::optional<Key> keyFromSdl(SDL_Keycode sym) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
       return Key::Escape;
+    case SDLK_TAB:
+      return Key::Tab;
+    case SDLK_LEFT:
+      return Key::Left;
+    case SDLK_RIGHT:
+      return Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
     default:
       if (sym >= SDLK_a && sym <= SDLK_z)
         return static_cast<Key>(static_cast<int>(Key::A) + (sym - SDLK_a));
       return std::nullopt;
   }
+}
+
+// Keys that move a focus repeat while held; the others act once per press.
+bool repeats(Key k) {
+  return k == Key::Tab || k == Key::Left || k == Key::Right || k == Key::Up || k == Key::Down;
 }
 
 InputEvent simpleEvent(InputEvent::Kind kind) {
@@ -70,7 +86,11 @@ class SdlBackend final : public Backend {
 
  private:
   void translate(const SDL_Event& e, std::vector<InputEvent>& out);
-  void pushClick(float pixelX, float pixelY, std::vector<InputEvent>& out);
+  // A pointer event at drawable pixel (pixelX, pixelY).
+  void pushPointer(InputEvent::Kind kind, float pixelX, float pixelY, bool touch,
+                   std::vector<InputEvent>& out);
+  // The same for a mouse event, whose position is in window points.
+  void pushMouse(InputEvent::Kind kind, int x, int y, std::vector<InputEvent>& out);
   void updateInterval();
   void dropTextures();
 
@@ -89,6 +109,8 @@ class SdlBackend final : public Backend {
   double interval_ = 1.0 / 60;
   int outW_ = 0, outH_ = 0;
   bool haveFrame_ = false;
+  bool fingerHeld_ = false;  // only the first finger down points; others are ignored
+  SDL_FingerID finger_ = 0;
 };
 
 SdlBackend::~SdlBackend() {
@@ -130,25 +152,40 @@ bool SdlBackend::open(const WindowOptions& options, std::string& error) {
     return false;
   }
 
-  int w = std::max(1, options.width), h = std::max(1, options.height);
-  SDL_Rect usable;
-  bool offscreen = driverName == "offscreen";  // no real screen to fit
-  if (!offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-    // Shrink to the screen, keeping the shape.
-    float fit =
-        std::min({1.0f, usable.w / static_cast<float>(w), usable.h / static_cast<float>(h)});
-    w = std::max(1, static_cast<int>(w * fit));
-    h = std::max(1, static_cast<int>(h * fit));
-  }
+  const int w = std::max(1, options.width), h = std::max(1, options.height);
+  const bool offscreen = driverName == "offscreen";  // no real screen to fit
+  auto usableArea = [offscreen](int display, ScreenRect& out) {
+    SDL_Rect r;
+    if (offscreen || SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0)
+      return false;
+    out = {r.x, r.y, r.w, r.h};
+    return true;
+  };
+  // First without the borders, which are known only once the window is shown.
+  ScreenRect usable;
+  ScreenRect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};
+  if (usableArea(0, usable)) place = fitWindow(w, h, usable, {});
   Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (choice.kind == RendererChoice::Kind::Accelerated) flags |= SDL_WINDOW_OPENGL;
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             w, h, flags);
+  window_ = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h, flags);
   if (!window_) {
     error = std::string("SDL_CreateWindow: ") + SDL_GetError();
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 160, 256);
+  // Then on the screen it opened on, with its title bar and borders.
+  WindowBorders borders;
+  int display = SDL_GetWindowDisplayIndex(window_);
+  if (usableArea(display >= 0 ? display : 0, usable)) {
+    if (SDL_GetWindowBordersSize(window_, &borders.top, &borders.left, &borders.bottom,
+                                 &borders.right) != 0)
+      borders = {};
+    ScreenRect fitted = fitWindow(w, h, usable, borders);
+    if (!(fitted == place)) {
+      SDL_SetWindowSize(window_, fitted.w, fitted.h);
+      SDL_SetWindowPosition(window_, fitted.x, fitted.y);
+    }
+  }
 
   Uint32 rflags = 0;
   if (choice.kind == RendererChoice::Kind::Software) rflags = SDL_RENDERER_SOFTWARE;
@@ -200,16 +237,25 @@ void SdlBackend::dropTextures() {
   frame_ = nullptr;
 }
 
-void SdlBackend::pushClick(float pixelX, float pixelY, std::vector<InputEvent>& out) {
+void SdlBackend::pushPointer(InputEvent::Kind kind, float pixelX, float pixelY, bool touch,
+                             std::vector<InputEvent>& out) {
   int pw = 0, ph = 0;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
   CanvasView view = CanvasView::fit(pw, ph);
-  Vec2 c = view.toCanvas({pixelX, pixelY});
-  if (!view.insideCanvas(c)) return;  // on the bars
   InputEvent ev;
-  ev.kind = InputEvent::Kind::Click;
-  ev.point = c;
+  ev.kind = kind;
+  ev.point = view.toCanvas({pixelX, pixelY});  // on the bars it reaches nothing
+  ev.touch = touch;
   out.push_back(ev);
+}
+
+void SdlBackend::pushMouse(InputEvent::Kind kind, int x, int y, std::vector<InputEvent>& out) {
+  int ww = 1, wh = 1, pw = 1, ph = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  // Window points to drawable pixels (they differ on HiDPI screens).
+  pushPointer(kind, x * pw / static_cast<float>(std::max(1, ww)),
+              y * ph / static_cast<float>(std::max(1, wh)), false, out);
 }
 
 void SdlBackend::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
@@ -230,6 +276,9 @@ void SdlBackend::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
           out.push_back(simpleEvent(InputEvent::Kind::Redraw));
           Engine::requestRedraw();
           break;
+        case SDL_WINDOWEVENT_LEAVE:
+          out.push_back(simpleEvent(InputEvent::Kind::PointerLeave));
+          break;
         default:
           break;
       }
@@ -241,31 +290,45 @@ void SdlBackend::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
       out.push_back(simpleEvent(InputEvent::Kind::Redraw));
       Engine::requestRedraw();
       break;
-    case SDL_MOUSEBUTTONDOWN: {
-      // Touches arrive as finger events of their own.
+    // Touches arrive as finger events of their own, so the mouse copies SDL makes of
+    // them are left out.
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      int ww = 1, wh = 1, pw = 1, ph = 1;
-      SDL_GetWindowSize(window_, &ww, &wh);
-      SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-      // Window points to drawable pixels (they differ on HiDPI screens).
-      pushClick(e.button.x * pw / static_cast<float>(std::max(1, ww)),
-                e.button.y * ph / static_cast<float>(std::max(1, wh)), out);
+      pushMouse(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown
+                                              : InputEvent::Kind::PointerUp,
+                e.button.x, e.button.y, out);
       break;
-    }
-    case SDL_FINGERDOWN: {
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      pushMouse(InputEvent::Kind::PointerMove, e.motion.x, e.motion.y, out);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (e.type == SDL_FINGERDOWN) {
+        if (fingerHeld_) break;
+        fingerHeld_ = true;
+        finger_ = e.tfinger.fingerId;
+      } else if (!fingerHeld_ || e.tfinger.fingerId != finger_) {
+        break;
+      }
+      InputEvent::Kind kind = e.type == SDL_FINGERDOWN ? InputEvent::Kind::PointerDown
+                              : e.type == SDL_FINGERUP ? InputEvent::Kind::PointerUp
+                                                       : InputEvent::Kind::PointerMove;
+      if (e.type == SDL_FINGERUP) fingerHeld_ = false;
       int pw = 1, ph = 1;
       SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-      pushClick(e.tfinger.x * pw, e.tfinger.y * ph, out);
+      pushPointer(kind, e.tfinger.x * pw, e.tfinger.y * ph, true, out);
       break;
     }
     case SDL_KEYDOWN:
-      if (!e.key.repeat) {
-        if (auto k = keyFromSdl(e.key.keysym.sym)) {
-          InputEvent ev;
-          ev.kind = InputEvent::Kind::Key;
-          ev.key = *k;
-          out.push_back(ev);
-        }
+      if (auto k = keyFromSdl(e.key.keysym.sym); k && (!e.key.repeat || repeats(*k))) {
+        InputEvent ev;
+        ev.kind = InputEvent::Kind::Key;
+        ev.key = *k;
+        ev.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+        out.push_back(ev);
       }
       break;
     case SDL_TEXTINPUT: {

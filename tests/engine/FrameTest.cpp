@@ -191,6 +191,49 @@ TEST(Frame, KeyNames) {
   EXPECT_EQ(keyFromName(""), std::nullopt);
   EXPECT_EQ(keyName(Key::Z), "Z");
   EXPECT_EQ(keyName(Key::Backspace), "Backspace");
+  // Every key's name reads back as the key.
+  for (int i = 0; i < static_cast<int>(Key::Count); ++i)
+    EXPECT_EQ(keyFromName(keyName(static_cast<Key>(i))), static_cast<Key>(i)) << i;
+  struct Case {
+    const char* name;
+    std::optional<KeyPress> press;
+  };
+  const Case cases[] = {
+      {"Tab", KeyPress{Key::Tab, false}},
+      {"Shift+Tab", KeyPress{Key::Tab, true}},
+      {"shift+tab", KeyPress{Key::Tab, true}},
+      {"Left", KeyPress{Key::Left, false}},
+      {"Shift+Down", KeyPress{Key::Down, true}},
+      {"Shift+", std::nullopt},
+      {"Shift+F1", std::nullopt},
+      {"Ctrl+Tab", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(keyPressFromName(c.name), c.press) << c.name;
+    if (c.press) {
+      EXPECT_EQ(keyPressFromName(keyPressName(*c.press)), c.press) << c.name;
+    }
+  }
+}
+
+TEST(Frame, ShiftIsKeptPerKey) {
+  Harness h;
+  InputEvent tab;
+  tab.kind = InputEvent::Kind::Key;
+  tab.key = Key::Tab;
+  tab.shift = true;
+  h.engine.pushEvent(tab);
+  InputEvent right = tab;
+  right.key = Key::Right;
+  right.shift = false;
+  h.engine.pushEvent(right);
+  h.frames(1);
+  EXPECT_TRUE(Input::keyDown(Key::Tab));
+  EXPECT_TRUE(Input::keyDownWithShift(Key::Tab));
+  EXPECT_TRUE(Input::keyDown(Key::Right));
+  EXPECT_FALSE(Input::keyDownWithShift(Key::Right));
+  h.frames(1);
+  EXPECT_FALSE(Input::keyDownWithShift(Key::Tab));
 }
 
 TEST(Frame, SecondsUntilNextDueFollowsTheEarliestWait) {
