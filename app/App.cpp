@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/LauncherStandIn.h"
+#include "app/Simulate.h"
 #include "art/CardArt.h"
 #include "engine/Automation.h"
 #include "engine/Engine.h"
@@ -140,6 +141,8 @@ int runGame(const Options& options) {
 int runFromCommandLine(int argc, char** argv) {
   std::string program = argc > 0 && argv[0] ? argv[0] : "tenslots";
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (!args.empty() && args[0] == "simulate")
+    return simulateFromCommandLine(program, {args.begin() + 1, args.end()});
   ParsedOptions parsed = parseOptions(args);
   if (!parsed.error.empty()) {
     printError(parsed.error);
