@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "TableFixture.h"
 #include "engine/Backend.h"
 #include "table/TableInput.h"
@@ -95,6 +97,156 @@ TEST_F(Input, DisabledButtonShowsItsLabelAtHalfOpacity) {
   // A press while it cannot be pressed does nothing.
   engine_->deliverClick(obj("ActionButtonObject")->worldCenter());
   EXPECT_EQ(PassPlay::currentStep, "Step02StartGame");
+}
+
+// At the first turn of a hand the discard pile is empty: no card view takes it, and
+// of all 52 only the top of the draw pile starts a draw.
+TEST_F(Input, WithAnEmptyDiscardPileOnlyTheDrawPileTopIsTaken) {
+  prefs().setString("LocalPlayType", "PassAndPlay");
+  Open();
+  PressStartAndDeal();
+  ASSERT_EQ(PassPlay::currentCardInDiscardStack, 0);
+  const int top = PassPlay::lastCardDrawnFromStack + 1;
+  for (int k = 1; k <= 52; ++k) {
+    PassPlay::currentStep = "Step08DrawACard";
+    PassPlay::readyForCardClick = true;
+    PassPlay::actionMethod = false;
+    Touch(k);
+    EXPECT_EQ(PassPlay::currentStep, k == top ? "Step09MoveDrawToActive" : "Step08DrawACard") << k;
+    EXPECT_FALSE(PassPlay::actionMethod) << k;
+  }
+  PassPlay::currentStep = "Step08DrawACard";
+  PassPlay::readyForCardClick = true;
+  engine_->deliverClick(obj("DiscardImage")->worldCenter());
+  EXPECT_EQ(PassPlay::currentStep, "Step08DrawACard");
+}
+
+// In the play step a touch on the other player's card is taken as a choice; the
+// placement step refuses it and asks again, leaving the table as it was.
+TEST_F(Input, TouchOnTheOtherPlayersCardComesBackToThePlayStep) {
+  prefs().setString("LocalPlayType", "PassAndPlay");
+  Open();
+  PressStartAndDeal();
+  PutCard(PassPlay::lastCardDrawnFromStack + 1, 6);  // a 6, which would fit slot 6
+  KeyDown(engine::Key::Space);
+  ASSERT_TRUE(RunUntil("Step12PlayOrDiscardACard"));
+  const int active = PassPlay::currentCardInActiveSlot;
+  const auto host = PassPlay::HostCard, client = PassPlay::ClientCard;
+  const auto status = PassPlay::myDeckStatus;
+  const int other = PassPlay::ClientCard[6];
+  Touch(other);
+  EXPECT_EQ(PassPlay::currentStep, "Step14PlaceActiveInSlot");
+  EXPECT_EQ(PassPlay::chosenCard, other);
+  EXPECT_FALSE(PassPlay::readyForCardClick);
+  Frames(1);
+  EXPECT_EQ(PassPlay::currentStep, "Step12PlayOrDiscardACard");
+  EXPECT_EQ(text("StatusText"), "Either Play The Active Card Or Discard It");
+  EXPECT_TRUE(PassPlay::readyForCardClick);
+  EXPECT_EQ(PassPlay::currentCardInActiveSlot, active);
+  EXPECT_EQ(PassPlay::HostCard, host);
+  EXPECT_EQ(PassPlay::ClientCard, client);
+  EXPECT_EQ(PassPlay::myDeckStatus, status);
+  Frames(30);  // and it waits for the person
+  EXPECT_EQ(PassPlay::currentStep, "Step12PlayOrDiscardACard");
+}
+
+// While the deck is stacked and dealt, and while a card flies (draw, swap, discard),
+// the action button names nothing, even pressed on every frame.
+TEST_F(Input, ActionButtonChangesNothingWhileCardsMove) {
+  prefs().setString("LocalPlayType", "PassAndPlay");
+  Open();
+  PassPlay& t = pp();
+  auto pressEachFrameUntil = [&](const std::string& step) {
+    int frames = 0;
+    while (PassPlay::currentStep != step && ++frames < 2000) {
+      const std::string before = PassPlay::currentStep;
+      const bool gate = PassPlay::actionMethod;
+      PressActionButton();
+      if (obj("ActionButtonObject")->visible())
+        engine_->deliverClick(obj("ActionButtonObject")->worldCenter());
+      EXPECT_EQ(PassPlay::currentStep, before);
+      EXPECT_EQ(PassPlay::actionMethod, gate) << before;
+      engine_->runFrame();
+    }
+    return PassPlay::currentStep == step;
+  };
+  Tap("ActionButtonObject");
+  ASSERT_EQ(PassPlay::currentStep, "Step03PrepareToDealChecking");
+  ASSERT_TRUE(pressEachFrameUntil("Step07GetReadyToPlay"));
+  ASSERT_TRUE(RunUntil("Step08DrawACard"));
+  PutCard(PassPlay::lastCardDrawnFromStack + 1, 4);  // the draw fits slot 4
+  Tap("DrawImage");
+  ASSERT_EQ(PassPlay::currentStep, "Step09MoveDrawToActiveChecking");
+  ASSERT_TRUE(pressEachFrameUntil("Step12PlayOrDiscardACard"));
+  Touch(PassPlay::HostCard[4]);
+  Frames(1);
+  ASSERT_EQ(PassPlay::currentStep, "Step14PlaceActiveInSlot");
+  ASSERT_TRUE(pressEachFrameUntil("Step15ReorderCards"));
+  ASSERT_TRUE(RunUntil("Step12PlayOrDiscardACard"));
+  PassPlay::currentStep = "Step13MoveActiveToDiscard";
+  Frames(1);
+  ASSERT_TRUE(pressEachFrameUntil("Step20ReadyToSwitchPlayersMidHand"));
+  EXPECT_EQ(t.cardsInMotion, 0);
+}
+
+// While the computer plays the controlling side, a person's touches, Space and the
+// action button are refused; the same inputs move a person's side in pass and play.
+TEST_F(Input, NobodyMovesForTheComputer) {
+  enum class In { TapDrawTop, TapDiscardTop, TapOwnSlot, Space, Button };
+  struct Case {
+    const char* what;
+    const char* step;
+    In input;
+    const char* personStep;  // where the input takes a person's turn
+  };
+  const Case cases[] = {
+      {"draw pile top", "Step08DrawACard", In::TapDrawTop, "Step09MoveDrawToActive"},
+      {"discard pile top", "Step08DrawACard", In::TapDiscardTop, "Step11MoveDiscardToActive"},
+      {"Space to draw", "Step08DrawACard", In::Space, "Step09MoveDrawToActive"},
+      {"own slot card", "Step12PlayOrDiscardACard", In::TapOwnSlot, "Step14PlaceActiveInSlot"},
+      {"Space to discard", "Step12PlayOrDiscardACard", In::Space, "Step13MoveActiveToDiscard"},
+      {"Discard button", "Step12PlayOrDiscardACard", In::Button, "Step13MoveActiveToDiscard"},
+      {"Start Game button", "Step02StartGame", In::Button, "Step03PrepareToDeal"},
+  };
+  for (const auto& c : cases) {
+    for (const bool computer : {true, false}) {
+      platform::setPrefs(platform::PreferenceStore::inMemory());
+      OpenGame(computer ? "Hard" : nullptr);
+      PressStartAndDeal();
+      // Player 2's turn, frozen on the waiting step so only the input can move it.
+      pp().readyForUpdate = false;
+      PassPlay::controllingPlayer = 2;
+      PassPlay::currentStep = c.step;
+      PassPlay::readyForCardClick = true;
+      PassPlay::actionMethod = false;
+      PassPlay::currentCardInDiscardStack = PassPlay::HostCard[2];  // pretend it lies there
+      PassPlay::chosenCard = 0;
+      switch (c.input) {
+        case In::TapDrawTop:
+          Touch(PassPlay::lastCardDrawnFromStack + 1);
+          break;
+        case In::TapDiscardTop:
+          Touch(PassPlay::currentCardInDiscardStack);
+          break;
+        case In::TapOwnSlot:
+          Touch(PassPlay::ClientCard[3]);
+          break;
+        case In::Space:
+          KeyDown(engine::Key::Space);
+          break;
+        case In::Button:
+          PressActionButton();
+          break;
+      }
+      const std::string what = std::string(c.what) + (computer ? ", computer" : ", person");
+      EXPECT_EQ(PassPlay::currentStep, computer ? c.step : c.personStep) << what;
+      if (computer) {
+        EXPECT_TRUE(PassPlay::readyForCardClick) << what;
+        EXPECT_FALSE(PassPlay::actionMethod) << what;
+        EXPECT_EQ(PassPlay::chosenCard, 0) << what;
+      }
+    }
+  }
 }
 
 }  // namespace

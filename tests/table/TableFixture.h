@@ -22,6 +22,7 @@
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "table/PassPlay.h"
+#include "table/TableInput.h"
 #include "table/TableScene.h"
 
 class TableFixture : public ::testing::Test {
@@ -109,6 +110,12 @@ class TableFixture : public ::testing::Test {
     ev.key = k;
     engine_->pushEvent(ev);
     engine_->runFrame();
+  }
+  // A touch on card view k, handed straight to its input component (whatever lies above).
+  void Touch(int k) { pp().CardObjects[k]->getComponent<CardMgr>()->onPointerClick(); }
+  // The action button's press, whether or not the button is shown.
+  void PressActionButton() {
+    obj("ActionButtonObject")->getComponent<ActionPassPlayButton>()->ClickActionButton();
   }
   // Opens a game against the computer at `difficulty`, or pass and play for nullptr.
   void OpenGame(const char* difficulty) {
