@@ -126,7 +126,8 @@ int runGame(const Options& options) {
     loadPlayerNames();
     engine.loadScene(table::kTableSceneNumber);
     if (options.automation) {
-      engine::Automation driver(engine, engine::Automation::fdSink(answerFd));
+      engine::Automation driver(engine, engine::Automation::fdSink(answerFd),
+                                engine::Automation::fdOpen(answerFd));
       driver.startReader(STDIN_FILENO);
       rc = engine.run([&driver] { driver.betweenFrames(); });
     } else {

@@ -35,6 +35,9 @@ struct Automation::Running {
 
 namespace {
 
+// How often a running command asks whether its answer can still be delivered.
+constexpr std::int64_t kOutputCheckFrames = 60;
+
 constexpr std::string_view kCommands[] = {"frames N",
                                           "seconds T",
                                           "until KEY VALUE T",
@@ -200,7 +203,9 @@ std::optional<std::string> stateField(const Engine& engine, const std::string& k
 
 }  // namespace
 
-Automation::Automation(Engine& engine, AnswerSink sink) : engine_(engine), sink_(std::move(sink)) {
+Automation::Automation(Engine& engine, AnswerSink sink, OutputCheck outputOpen)
+    : engine_(engine), sink_(std::move(sink)), outputOpen_(std::move(outputOpen)) {
+  if (!outputOpen_) outputOpen_ = sink_ ? OutputCheck([] { return true; }) : fdOpen(STDOUT_FILENO);
   if (!sink_) {
     sink_ = [](const std::string& line) {
       std::string out = line + "\n";
@@ -232,6 +237,16 @@ Automation::AnswerSink Automation::fdSink(int fd) {
       done += static_cast<std::size_t>(n);
     }
     return true;
+  };
+}
+
+Automation::OutputCheck Automation::fdOpen(int fd) {
+  return [fd] {
+    pollfd p{fd, POLLOUT, 0};
+    int rc;
+    while ((rc = ::poll(&p, 1, 0)) < 0 && errno == EINTR) {
+    }
+    return rc < 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)) == 0;
   };
 }
 
@@ -563,6 +578,13 @@ std::optional<std::string> Automation::afterFrame() {
     case Running::Kind::Load:
       done = true;
       break;
+  }
+  // Nobody can read the answer any more: the run ends now rather than when the count or
+  // the time has run out.
+  if (!done && r.frames % kOutputCheckFrames == 1 && !outputOpen_()) {
+    consoleLog("Automation: the answers can no longer be written; stopping");
+    stopped_ = true;
+    done = true;
   }
   // A run of frames ends early when the game quits under it (a closed window).
   if (!done && !engine_.quitRequested()) return std::nullopt;

@@ -36,6 +36,13 @@
 // Pacing: with the headless back-end the game moves only as commands ask (the loop
 // waits for the next command whenever none is running), so runs are repeatable. With
 // a window, frames run in real time and commands interleave with them.
+//
+// End of the run: after `quit`; when the input has ended and every command read has
+// been answered (a command still running when the input ends runs to its end and is
+// answered first); and as soon as the answers can no longer be written (the client
+// closed its end of standard output, or an answer failed). A running frames, seconds
+// or until stops early then, within 60 frames, instead of running out its count or
+// time with nobody to answer.
 #pragma once
 
 #include <condition_variable>
@@ -58,19 +65,26 @@ class Automation {
   // Receives each answer line (without its newline); false when it could not be
   // delivered, which ends the run (nobody is listening any more).
   using AnswerSink = std::function<bool(const std::string& line)>;
+  // Whether answers can still be delivered (asked while a command runs); false ends
+  // the run.
+  using OutputCheck = std::function<bool()>;
 
   static constexpr std::int64_t kMaxFrames = 10'000'000;
   static constexpr double kMaxSeconds = kMaxFrames / 60.0;
   static constexpr std::size_t kMaxLineBytes = 1 << 20;
 
   // Answers go to `sink`; by default to standard output, flushed after each line.
-  explicit Automation(Engine& engine, AnswerSink sink = {});
+  // `outputOpen` tells whether they still can (by default: standard output's, with the
+  // default sink, else always).
+  explicit Automation(Engine& engine, AnswerSink sink = {}, OutputCheck outputOpen = {});
   ~Automation();  // stops and joins the reader
   Automation(const Automation&) = delete;
   Automation& operator=(const Automation&) = delete;
 
-  // An answer sink writing whole lines to a file descriptor.
+  // An answer sink writing whole lines to a file descriptor, and the check that its
+  // reader is still there (false once a pipe's or socket's other end has closed).
   static AnswerSink fdSink(int fd);
+  static OutputCheck fdOpen(int fd);
 
   // Reads lines from `fd` on a thread of its own and queues them; the end of input
   // queues the end of the run.
@@ -123,6 +137,7 @@ class Automation {
 
   Engine& engine_;
   AnswerSink sink_;
+  OutputCheck outputOpen_;
   std::unique_ptr<Running> running_;
   bool stopped_ = false;  // quit answered or the answers cannot be delivered
 

@@ -135,6 +135,11 @@ void ChildProcess::closeInput() {
   in_ = -1;
 }
 
+void ChildProcess::closeOutput() {
+  if (out_ >= 0) ::close(out_);
+  out_ = -1;
+}
+
 std::optional<std::string> ChildProcess::readLine(double timeoutSeconds) {
   auto start = Clock::now();
   while (true) {

@@ -47,6 +47,8 @@ class ChildProcess {
 
   bool sendLine(const std::string& line);
   void closeInput();
+  // Stops reading the child's standard output (as a client that goes away).
+  void closeOutput();
   // The next line of standard output, without its newline; nullopt on end of output
   // or when none arrived within the time limit.
   std::optional<std::string> readLine(double timeoutSeconds);

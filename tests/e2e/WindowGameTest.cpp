@@ -178,4 +178,27 @@ TEST(WindowGame, DealsAndTheScreenshotShowsTheCards) {
   EXPECT_EQ(game.wait(10), 0);
 }
 
+// A client that goes away (both pipes closed) in the middle of a long command ends a
+// window run too, instead of leaving the game to run out the command's time.
+TEST(WindowGame, EndsWhenTheClientGoesAwayDuringALongCommand) {
+  std::string xvfb = findXvfb();
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+  TempDir dir;
+  VirtualDisplay display(xvfb, dir.path() + "/xvfb.txt");
+  ASSERT_GE(display.number, 0) << display.error;
+  for (const char* command : {"seconds 100000", "until currentStep Never 100000"}) {
+    SCOPED_TRACE(command);
+    ChildProcess game({e2e::gameBinary(), "--automation", "--data-dir", dir.path()},
+                      {"DISPLAY=:" + std::to_string(display.number)}, dir.path() + "/stderr.txt");
+    ASSERT_TRUE(game.started()) << game.startError();
+    GameClient client(game);
+    auto a = client.ask("frames 1", 20);
+    ASSERT_TRUE(a && isOk(*a)) << client.lastError() << client.lastLine();
+    ASSERT_TRUE(game.sendLine(command));
+    game.closeInput();
+    game.closeOutput();
+    EXPECT_EQ(game.wait(30), 0);
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -393,6 +394,51 @@ TEST_F(AutomationTest, AnAnswerThatCannotBeDeliveredEndsTheRun) {
   driver_->submit("frames 100");
   EXPECT_EQ(engine_->run([&] { driver_->betweenFrames(); }), 0);
   EXPECT_EQ(engine_->frameCount(), 1u);
+}
+
+// A client that has gone (its end of the answer pipe closed) ends a long command at
+// once instead of leaving it to run out its frames or seconds with nobody to answer.
+TEST_F(AutomationTest, ALongCommandEndsWhenNobodyCanReadTheAnswer) {
+  std::signal(SIGPIPE, SIG_IGN);  // as the program does: a write to the pipe fails instead
+  for (const char* command : {"seconds 100000", "until step Never 100000", "frames 9000000"}) {
+    SCOPED_TRACE(command);
+    driver_.reset();
+    engine_.reset();
+    engine_ = std::make_unique<engine::Engine>(engine::createHeadlessBackend());
+    engine_->registerScene(1, "Table", [this](engine::Scene& s) { build(s); });
+    engine_->loadScene(1);
+    int answers[2];
+    ASSERT_EQ(::pipe(answers), 0);
+    ::close(answers[0]);
+    int commands[2];
+    ASSERT_EQ(::pipe(commands), 0);
+    driver_ = std::make_unique<engine::Automation>(*engine_, engine::Automation::fdSink(answers[1]),
+                                                   engine::Automation::fdOpen(answers[1]));
+    driver_->startReader(commands[0]);
+    const std::string line = std::string(command) + "\n";
+    ASSERT_EQ(::write(commands[1], line.data(), line.size()), static_cast<ssize_t>(line.size()));
+    ::close(commands[1]);  // and the input ends while the command runs
+    EXPECT_EQ(engine_->run([&] { driver_->betweenFrames(); }), 0);
+    EXPECT_LE(engine_->frameCount(), 60u);
+    driver_.reset();
+    ::close(commands[0]);
+    ::close(answers[1]);
+  }
+}
+
+// While the client still reads, a command running when the input ends is answered.
+TEST_F(AutomationTest, ACommandRunningWhenTheInputEndsIsStillAnswered) {
+  std::vector<std::string> answers;
+  driver_ = std::make_unique<engine::Automation>(*engine_, [&](const std::string& line) {
+    answers.push_back(line);
+    return true;
+  });
+  driver_->submit("seconds 5");
+  driver_->endOfInput();
+  EXPECT_EQ(engine_->run([&] { driver_->betweenFrames(); }), 0);
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0], "{\"ok\":true,\"frames\":300,\"seconds\":5}");
+  EXPECT_EQ(engine_->frameCount(), 300u);
 }
 
 TEST(AutomationJsonTest, ParsesAndRejects) {
