@@ -19,6 +19,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
 #include "platform/DataDir.h"
+#include "platform/DebugMode.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "table/TableScene.h"
@@ -99,6 +100,7 @@ int runGame(const Options& options) {
     answerFd = takeOverStandardOutput();
   }
 
+  platform::setDebugMode(options.debug);
   platform::DataDirLock lock;  // held until the last flush below
   if (const int code = openDataDirectory(options, lock)) return code;
   if (options.seed) platform::seedRandom(*options.seed);

@@ -57,6 +57,9 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     } else if (arg == "--headless") {
       if (!noValue()) return r;
       o.headless = true;
+    } else if (arg == "--debug") {
+      if (!noValue()) return r;
+      o.debug = true;
     } else if (arg == "--help" || arg == "-h") {
       if (!noValue()) return r;
       o.help = true;
@@ -101,6 +104,7 @@ std::string usageText(const std::string& program) {
          ")\n"
          "  --seed N          seed the card shuffles, for repeatable games\n"
          "  --window WxH      window size in pixels (default 540x864)\n"
+         "  --debug           show debugging aids on the table (the counter of cards played)\n"
          "  --help            show this text\n"
          "Exit codes: 0 after quitting, 1 when the window cannot be opened, 2 for a bad\n"
          "option, 3 when the game is already running with the same data directory, 4 when\n"

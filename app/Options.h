@@ -19,6 +19,7 @@ struct Options {
   std::optional<std::uint64_t> seed;
   int width = 540, height = 864;  // window size in pixels
   bool help = false;
+  bool debug = false;  // show the debugging aids (the table's counter line)
 };
 
 struct ParsedOptions {

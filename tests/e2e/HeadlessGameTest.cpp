@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "e2e/GameProcess.h"
 
@@ -39,10 +40,11 @@ std::string readFile(const std::string& path) {
 
 class HeadlessGame : public ::testing::Test {
  protected:
-  ChildProcess start(const std::string& seed) {
-    return ChildProcess({e2e::gameBinary(), "--headless", "--automation", "--data-dir", dir_.path(),
-                         "--seed", seed},
-                        {}, dir_.path() + "/stderr.txt");
+  ChildProcess start(const std::string& seed, std::vector<std::string> more = {}) {
+    std::vector<std::string> argv = {
+        e2e::gameBinary(), "--headless", "--automation", "--data-dir", dir_.path(), "--seed", seed};
+    argv.insert(argv.end(), more.begin(), more.end());
+    return ChildProcess(argv, {}, dir_.path() + "/stderr.txt");
   }
   std::string log() const { return readFile(dir_.path() + "/stderr.txt"); }
   TempDir dir_;
@@ -123,10 +125,16 @@ TEST_F(HeadlessGame, AnswersOneLinePerCommandAndEndsWithItsInput) {
   ASSERT_TRUE(game.started()) << game.startError();
   GameClient client(game);
   // Whatever the game logs goes to standard error; standard output holds answers only.
-  for (const char* line : {"help", "nonsense", "frames 2", "", "get NoSuchObject", "tree"}) {
-    auto answer = client.ask(line);
+  struct Case {
+    const char* line;
+    bool ok;
+  };
+  for (const Case& c : {Case{"help", true}, Case{"nonsense", false}, Case{"frames 2", true},
+                        Case{"", false}, Case{"get NoSuchObject", false}, Case{"tree", true}}) {
+    auto answer = client.ask(c.line);
     ASSERT_TRUE(answer) << client.lastError();
-    EXPECT_TRUE(answer->get("ok")) << client.lastLine();
+    EXPECT_EQ(isOk(*answer), c.ok) << client.lastLine();
+    EXPECT_EQ(answer->get("error") != nullptr, !c.ok) << client.lastLine();
   }
   auto pref = ASK(client, "pref set e2eKey text hello there");
   EXPECT_TRUE(isOk(pref));
@@ -139,6 +147,22 @@ TEST_F(HeadlessGame, AnswersOneLinePerCommandAndEndsWithItsInput) {
   GameClient client2(again);
   auto back = ASK(client2, "pref get e2eKey");
   EXPECT_EQ(field(back, "value"), "hello there") << client2.lastLine();
+}
+
+// The table's counter line is a debugging aid: shown only with --debug.
+TEST_F(HeadlessGame, DebugTextOnlyWithTheDebugOption) {
+  for (bool debug : {false, true}) {
+    ChildProcess game =
+        start("1", debug ? std::vector<std::string>{"--debug"} : std::vector<std::string>{});
+    ASSERT_TRUE(game.started()) << game.startError();
+    GameClient client(game);
+    ASSERT_EQ(field(ASK(client, "until currentStep Step02StartGame 10"), "reached"), "true");
+    auto text = ASK(client, "get DebugText");
+    EXPECT_TRUE(isOk(text)) << client.lastLine();
+    EXPECT_EQ(field(text, "visible"), debug ? "true" : "false") << client.lastLine();
+    EXPECT_TRUE(isOk(ASK(client, "quit")));
+    EXPECT_EQ(game.wait(10), 0);
+  }
 }
 
 // A second copy on the same data directory says so and leaves, touching nothing; the
