@@ -1,5 +1,6 @@
-// Per-frame cost of the game update on the table while the cards are being dealt:
-// a headless frame (input, component updates, timed sequences; no drawing).
+// Per-frame cost of the game update on the table during its busiest animations: the
+// deal, a swap whose slot card turns over, and the re-stack of a reshuffle. A
+// headless frame (input, component updates, timed sequences; no drawing).
 // Goal: at most 20 microseconds per frame.
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "bench/TableDriver.h"
 #include "engine/Automation.h"
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -72,6 +74,63 @@ void BM_FrameDuringDeal(benchmark::State& state) {
       static_cast<double>(state.iterations()) / static_cast<double>(deals);
 }
 BENCHMARK(BM_FrameDuringDeal)->Unit(benchmark::kMicrosecond);
+
+// Plays on (untimed) until `busy` holds; false when it never does.
+template <class Busy>
+bool PlayUntil(bench::TableDriver& table, Busy busy) {
+  for (int i = 0; i < 1'000'000; ++i) {
+    if (busy()) return true;
+    table.advance();
+  }
+  return busy();
+}
+
+// Times the frames while `busy` holds, playing on untimed between the stretches.
+template <class Busy>
+void TimeBusyFrames(benchmark::State& state, bench::TableDriver& table, Busy busy,
+                    const char* what) {
+  if (!PlayUntil(table, busy)) {
+    state.SkipWithError(std::string("the table never reached ").append(what).c_str());
+    return;
+  }
+  std::int64_t stretches = 1;
+  for (auto _ : state) {
+    if (!busy()) {
+      state.PauseTiming();
+      const bool ok = PlayUntil(table, busy);
+      ++stretches;
+      state.ResumeTiming();
+      if (!ok) {
+        state.SkipWithError(
+            std::string("the table did not reach ").append(what).append(" again").c_str());
+        break;
+      }
+    }
+    table.frame();
+  }
+  state.counters[what] = static_cast<double>(stretches);
+  state.counters["frames_each"] =
+      static_cast<double>(state.iterations()) / static_cast<double>(stretches);
+}
+
+// The active card and a face-down slot card change places; the slot card turns over.
+void BM_FrameDuringSwap(benchmark::State& state) {
+  bench::TableDriver table(/*place=*/true);
+  TimeBusyFrames(
+      state, table, [&] { return table.swapping(); }, "swaps");
+}
+BENCHMARK(BM_FrameDuringSwap)->Unit(benchmark::kMicrosecond);
+
+// The draw pile ran out: every card is laid face down on the draw pile again, one
+// per frame, before the slot cards fly back.
+void BM_FrameDuringReshuffleRestack(benchmark::State& state) {
+  bench::TableDriver table(/*place=*/false);
+  TimeBusyFrames(
+      state, table, [&] { return table.restacking(); }, "reshuffles");
+}
+// Each re-stack takes about 55 frames and some 2,000 untimed frames of play lead to
+// the next, so the count of frames is fixed.
+BENCHMARK(BM_FrameDuringReshuffleRestack)->Unit(benchmark::kMicrosecond)->Iterations(5000);
 
 }  // namespace
 
