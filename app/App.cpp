@@ -33,6 +33,30 @@ void printError(const std::string& message) {
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+// The message as a sentence in lines of about 60 characters: message boxes do not wrap.
+std::string boxText(const std::string& message) {
+  std::string text, line, word;
+  auto flushWord = [&] {
+    if (!line.empty() && line.size() + 1 + word.size() > 60) {
+      text += line + "\n";
+      line.clear();
+    }
+    if (!word.empty()) line += (line.empty() ? "" : " ") + word;
+    word.clear();
+  };
+  for (char c : message) {
+    if (c == ' ')
+      flushWord();
+    else
+      word.push_back(c);
+  }
+  flushWord();
+  text += line + ".";
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+    text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  return text;
+}
+
 // A start-up failure the player must see: on standard error, and in a message box in
 // a window run with a display (never under automation, where nobody would close it).
 int stopWith(const Options& options, int exitCode, const std::string& message) {
@@ -42,7 +66,7 @@ int stopWith(const Options& options, int exitCode, const std::string& message) {
     return v != nullptr && *v != '\0';
   };
   if (!options.automation && !options.headless && (set("DISPLAY") || set("WAYLAND_DISPLAY")))
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Ten Slots", message.c_str(), nullptr);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Ten Slots", boxText(message).c_str(), nullptr);
   return exitCode;
 }
 
