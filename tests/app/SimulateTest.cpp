@@ -10,7 +10,7 @@
 #include "app/App.h"
 #include "app/Simulate.h"
 #include "engine/AutomationJson.h"
-#include "engine/Time.h"
+#include "scores/Utilities.h"
 #include "table/PassPlay.h"
 
 namespace {
@@ -204,6 +204,14 @@ const Fault kFaults[] = {
      "(it is face down)"},
     {"DrawnCardLeftInThePile", "Step09MoveDrawToActiveChecking",
      [](PassPlay&) { --PassPlay::lastCardDrawnFromStack; }, "with lastCardDrawnFromStack"},
+    {"HandWonWithoutFittingCards", "Step13MoveActiveToDiscard",
+     [](PassPlay& t) { ++(PassPlay::controllingPlayer == 1 ? t.player1Score : t.player2Score); },
+     "won a hand without fitting cards in every slot"},
+    {"ResultRecordedTwice", "Step99LeaveTheGame",
+     [](PassPlay& t) {
+       Utilities::OfflineGameResults(t.player1Name, t.player2Name, t.player1Name);
+     },
+     "wins for the winner"},
     {"StepWithoutHandler", "Step08ComputerDrawACard",
      [](PassPlay&) { PassPlay::currentStep = "Step08Lost"; },
      "has not changed for more than 120 s of game time", "Step08Lost"},
