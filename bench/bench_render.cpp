@@ -9,6 +9,7 @@
 #include <string>
 
 #include "art/CardArt.h"
+#include "bench/TableDriver.h"
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
 #include "engine/sdl/Fonts.h"
@@ -141,6 +142,23 @@ void BM_RenderAfterRepaint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderAfterRepaint)->Unit(benchmark::kMillisecond);
+
+// A full frame of the real table scene during a swap whose slot card turns over:
+// the game's update on the headless clock, then the whole table drawn by the
+// software renderer at 540 x 864. Goal: at most 8 ms.
+void BM_FrameOfTableDuringSwap(benchmark::State& state) {
+  if (!ready(state)) return;
+  bench::TableDriver game(/*place=*/true);
+  Backend& backend = *table().backend;
+  bench::TimeBusyFrames(
+      state, game, [&] { return game.swapping(); },
+      [&] {
+        game.frame();
+        backend.render(*game.engine().activeScene());
+      },
+      "swaps");
+}
+BENCHMARK(BM_FrameOfTableDuringSwap)->Unit(benchmark::kMillisecond);
 
 // Painting one card face at the size of a full-size card in the 540 x 864 window.
 void BM_PaintCardFace(benchmark::State& state) {

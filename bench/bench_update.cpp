@@ -75,49 +75,11 @@ void BM_FrameDuringDeal(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameDuringDeal)->Unit(benchmark::kMicrosecond);
 
-// Plays on (untimed) until `busy` holds; false when it never does.
-template <class Busy>
-bool PlayUntil(bench::TableDriver& table, Busy busy) {
-  for (int i = 0; i < 1'000'000; ++i) {
-    if (busy()) return true;
-    table.advance();
-  }
-  return busy();
-}
-
-// Times the frames while `busy` holds, playing on untimed between the stretches.
-template <class Busy>
-void TimeBusyFrames(benchmark::State& state, bench::TableDriver& table, Busy busy,
-                    const char* what) {
-  if (!PlayUntil(table, busy)) {
-    state.SkipWithError(std::string("the table never reached ").append(what).c_str());
-    return;
-  }
-  std::int64_t stretches = 1;
-  for (auto _ : state) {
-    if (!busy()) {
-      state.PauseTiming();
-      const bool ok = PlayUntil(table, busy);
-      ++stretches;
-      state.ResumeTiming();
-      if (!ok) {
-        state.SkipWithError(
-            std::string("the table did not reach ").append(what).append(" again").c_str());
-        break;
-      }
-    }
-    table.frame();
-  }
-  state.counters[what] = static_cast<double>(stretches);
-  state.counters["frames_each"] =
-      static_cast<double>(state.iterations()) / static_cast<double>(stretches);
-}
-
 // The active card and a face-down slot card change places; the slot card turns over.
 void BM_FrameDuringSwap(benchmark::State& state) {
   bench::TableDriver table(/*place=*/true);
-  TimeBusyFrames(
-      state, table, [&] { return table.swapping(); }, "swaps");
+  bench::TimeBusyFrames(
+      state, table, [&] { return table.swapping(); }, [&] { table.frame(); }, "swaps");
 }
 BENCHMARK(BM_FrameDuringSwap)->Unit(benchmark::kMicrosecond);
 
@@ -125,8 +87,8 @@ BENCHMARK(BM_FrameDuringSwap)->Unit(benchmark::kMicrosecond);
 // per frame, before the slot cards fly back.
 void BM_FrameDuringReshuffleRestack(benchmark::State& state) {
   bench::TableDriver table(/*place=*/false);
-  TimeBusyFrames(
-      state, table, [&] { return table.restacking(); }, "reshuffles");
+  bench::TimeBusyFrames(
+      state, table, [&] { return table.restacking(); }, [&] { table.frame(); }, "reshuffles");
 }
 // Each re-stack takes about 55 frames and some 2,000 untimed frames of play lead to
 // the next, so the count of frames is fixed.
