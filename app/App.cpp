@@ -128,6 +128,7 @@ int runGame(const Options& options) {
   platform::DataDirLock lock;  // held until the last flush below
   if (const int code = openDataDirectory(options, lock)) return code;
   if (options.seed) platform::seedRandom(*options.seed);
+  storeChoices(options);
 
   std::unique_ptr<engine::Backend> backend;
   if (options.headless) {

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/PreferenceStore.h"
+
 namespace app {
 
 namespace {
@@ -18,6 +20,18 @@ bool parseSize(const std::string& s, int& w, int& h) {
   };
   std::string_view sv(s);
   return whole(sv.substr(0, x), w) && whole(sv.substr(x + 1), h);
+}
+
+// The separators of the score lists and pairings are refused in names.
+bool validName(const std::string& s) {
+  if (s.empty() || s.find_first_of("|~%&") != std::string::npos) return false;
+  if (s.find_first_not_of(" \t") == std::string::npos) return false;
+  std::size_t characters = 0;
+  for (unsigned char c : s) {
+    if (c < 0x20 || c == 0x7f) return false;
+    if ((c & 0xc0) != 0x80) ++characters;  // count UTF-8 characters, not bytes
+  }
+  return characters <= 20;
 }
 
 bool parseSeed(const std::string& s, std::uint64_t& out) {
@@ -60,6 +74,19 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     } else if (arg == "--debug") {
       if (!noValue()) return r;
       o.debug = true;
+    } else if (arg == "--opponent") {
+      if (!takeValue() ||
+          (value != "easy" && value != "medium" && value != "hard" && value != "guest")) {
+        r.error = "--opponent needs easy, medium, hard or guest";
+        return r;
+      }
+      o.opponent = value;
+    } else if (arg == "--name" || arg == "--guest") {
+      if (!takeValue() || !validName(value)) {
+        r.error = arg + " needs a name of 1 to 20 characters without | ~ % &";
+        return r;
+      }
+      (arg == "--name" ? o.name : o.guest) = value;
     } else if (arg == "--help" || arg == "-h") {
       if (!noValue()) return r;
       o.help = true;
@@ -92,6 +119,24 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
   return r;
 }
 
+void storeChoices(const Options& o) {
+  auto& prefs = platform::prefs();
+  if (o.opponent) {
+    if (*o.opponent == "guest") {
+      prefs.setString("LocalPlayType", "PassAndPlay");
+      prefs.setString("ComputerDifficulty", "");
+    } else {
+      prefs.setString("LocalPlayType", "");
+      std::string level = *o.opponent;
+      level[0] = static_cast<char>(level[0] - 'a' + 'A');
+      prefs.setString("ComputerDifficulty", level);
+    }
+  }
+  if (o.name) prefs.setString("PlayerName", *o.name);
+  if (o.guest) prefs.setString("GuestName", *o.guest);
+  if (o.opponent || o.name || o.guest) prefs.flush();
+}
+
 std::string usageText(const std::string& program) {
   return "Usage: " + program +
          " [options]\n"
@@ -105,6 +150,9 @@ std::string usageText(const std::string& program) {
          "  --seed N          seed the card shuffles, for repeatable games\n"
          "  --window WxH      window size in pixels (default 540x864)\n"
          "  --debug           show debugging aids on the table (the counter of cards played)\n"
+         "  --opponent WHO    play against the computer (easy, medium, hard) or pass and\n"
+         "                    play with a guest (guest); remembered for the next games\n"
+         "  --name NAME       the first player's name; --guest NAME the guest's name\n"
          "  --help            show this text\n"
          "Exit codes: 0 after quitting, 1 when the window cannot be opened, 2 for a bad\n"
          "option, 3 when the game is already running with the same data directory, 4 when\n"

@@ -20,7 +20,14 @@ struct Options {
   int width = 540, height = 864;  // window size in pixels
   bool help = false;
   bool debug = false;  // show the debugging aids (the table's counter line)
+  // The choice of opponent and the names, stored as the launcher would store them
+  // (until it exists): "easy", "medium", "hard" or "guest" (pass and play).
+  std::optional<std::string> opponent, name, guest;
 };
+
+// Stores the opponent and names given on the command line in the preference store
+// ("LocalPlayType", "ComputerDifficulty", "PlayerName", "GuestName") and flushes it.
+void storeChoices(const Options& options);
 
 struct ParsedOptions {
   Options options;
