@@ -18,20 +18,23 @@ void PassPlay::SetCardScale(int k, float s) {
   if (CardObjects[k] != nullptr) CardObjects[k]->setLocalScale(s);
 }
 
+void PassPlay::PutOnDrawPile(int k, int n) {
+  engine::Object* view = CardObjects[k];
+  if (view == nullptr) return;
+  view->setLocalPosition({drawPositionX + 0.125f * static_cast<float>(n),
+                          drawPositionY - 0.125f * static_cast<float>(n), 0});
+  view->setLocalEulerAngles({0, 0, drawRotation});
+  if (CardSprites[k] != nullptr) CardSprites[k]->setSprite(BackImages[selectedBackColor]);
+  view->setActive(true);
+  view->bringToFront();
+}
+
 engine::Sequence PassPlay::Step03PerformDealCards() {
   Debug("PassPlay-Step03PerformDealCards");
   int n = 0;
   for (int k = totalCardsInDeck; k >= 1; --k) {
     ++n;
-    engine::Object* view = CardObjects[k];
-    if (view != nullptr) {
-      view->setLocalPosition({drawPositionX + 0.125f * static_cast<float>(n),
-                              drawPositionY - 0.125f * static_cast<float>(n), 0});
-      view->setLocalEulerAngles({0, 0, drawRotation});
-      if (CardSprites[k] != nullptr) CardSprites[k]->setSprite(BackImages[selectedBackColor]);
-      view->setActive(true);
-      view->bringToFront();
-    }
+    PutOnDrawPile(k, n);
     CardFaceUp[k] = false;
     co_await engine::wait(0.01);
   }
@@ -73,9 +76,8 @@ engine::Sequence PassPlay::Step06DealCards(int controllingPlayer, int player1Car
   startSequence(Step06CheckCards());
 }
 
-engine::Sequence PassPlay::Step06MoveCards(int /*slotNumber*/, int cardNumber,
-                                           float destinationX, float destinationY,
-                                           float destinationScale) {
+engine::Sequence PassPlay::Step06MoveCards(int /*slotNumber*/, int cardNumber, float destinationX,
+                                           float destinationY, float destinationScale) {
   ++cardsInMotion;
   co_await engine::wait(0.05);
 

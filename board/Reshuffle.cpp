@@ -101,16 +101,9 @@ engine::Sequence PassPlay::PlaceReshuffled(const std::array<int, kDeckSize>& /*i
   int n = 0;
   for (int k = totalCardsInDeck; k >= 1; --k) {
     ++n;
-    engine::Object* view = CardObjects[k];
-    if (view != nullptr) {
-      view->setLocalPosition({drawPositionX + 0.125f * static_cast<float>(n),
-                              drawPositionY - 0.125f * static_cast<float>(n), 0});
-      view->setLocalEulerAngles({0, 0, drawRotation});
-      view->setLocalScale(1.0f);
-      if (CardSprites[k] != nullptr) CardSprites[k]->setSprite(BackImages[selectedBackColor]);
-      view->setActive(true);
-      view->bringToFront();
-    }
+    // The stacking of a new hand, with the scale of the slot rows undone.
+    SetCardScale(k, 1.0f);
+    PutOnDrawPile(k, n);
     co_await engine::wait(0.01);
   }
   co_await engine::wait(0.01);

@@ -263,5 +263,8 @@ class PassPlay : public engine::Component {
 
  private:
   void SetCardScale(int k, float s);
+  // Lays view k face down as the n-th card of the slanted stack on the draw pile,
+  // above every other view.
+  void PutOnDrawPile(int k, int n);
   int shownCardsPlayed_ = -1;  // what DebugText shows, to skip rebuilding it every frame
 };

@@ -229,6 +229,12 @@ TEST_F(Reshuffle, Pacing) {
     PassPlay::actionMethod = true;
     Frames(1);  // the first view is stacked in this frame
     EXPECT_EQ(FramesUntil([&] { return pp().cardsInMotion > 0; }), c.firstFlight) << c.speedFactor;
+    // Re-stacked: one slanted stack at full size, the slot cards too.
+    for (int k = 1; k <= 52; ++k) {
+      const auto p = pp().CardObjects[k]->localPosition();
+      EXPECT_NEAR(p.x, pp().drawPositionX + 0.125f * (53 - k), 1e-4) << k;
+      EXPECT_EQ(pp().CardObjects[k]->localScale().x, 1.0f) << k;
+    }
     EXPECT_EQ(FramesUntil([&] { return pp().cardsInMotion > 1; }), c.nextFlight) << c.speedFactor;
     EXPECT_EQ(FramesUntil([] { return PassPlay::actionMethod; }), c.handOver) << c.speedFactor;
   }
