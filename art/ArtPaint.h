@@ -10,6 +10,7 @@ void paintCardBack(engine::Painter& p, int color);
 void paintTableCloth(engine::Painter& p, int color);
 void paintBlankCard(engine::Painter& p);
 void paintSlotMarker(engine::Painter& p);
+void paintFocusRing(engine::Painter& p);
 void paintPanel(engine::Painter& p);
 void paintButton(engine::Painter& p);
 

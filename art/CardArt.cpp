@@ -40,6 +40,7 @@ void defineSprites() {
   }
   Sprites::define("blank-card", paintBlankCard);
   Sprites::define("slot-marker", paintSlotMarker);
+  Sprites::define("focus-ring", paintFocusRing);
   Sprites::define("panel", paintPanel);
   Sprites::define("button", paintButton);
   // Last, so its presence means all of the above exist.
@@ -63,6 +64,7 @@ SpriteId tableCloth(int color) {
 
 SpriteId blankCard() { return ensure("blank-card"); }
 SpriteId slotMarker() { return ensure("slot-marker"); }
+SpriteId focusRing() { return ensure("focus-ring"); }
 SpriteId panel() { return ensure("panel"); }
 SpriteId button() { return ensure("button"); }
 SpriteId solid() { return ensure("solid"); }

@@ -69,6 +69,16 @@ void paintBlankCard(Painter& p) {
 
 void paintSlotMarker(Painter& p) { paintCardPlace(p, 70, {0, 0, 0, 40}, {255, 255, 255, 70}); }
 
+void paintFocusRing(Painter& p) {
+  // A gold outline with a soft glow, in the colour of the table's captions.
+  float w = static_cast<float>(p.width()), h = static_cast<float>(p.height());
+  float t = std::max(1.5f, w / 34);
+  float r = cornerRadius(p, 0.11f, 1e6f);
+  p.strokeRoundedRect(t, t, w - 2 * t, h - 2 * t, r, 2 * t, {255, 214, 90, 70});
+  p.strokeRoundedRect(1.5f * t, 1.5f * t, w - 3 * t, h - 3 * t, std::max(0.0f, r - t / 2), t,
+                      {255, 214, 90, 255});
+}
+
 void paintPanel(Painter& p) {
   float w = static_cast<float>(p.width()), h = static_cast<float>(p.height());
   float r = cornerRadius(p, 0.08f, 22);

@@ -24,14 +24,29 @@ void CardMgr::awake() {
   }
 }
 
+bool table::LeaveDialogOpen(const PassPlay& table) {
+  return table.LeaveGameScreen != nullptr && table.LeaveGameScreen->visible();
+}
+
 namespace {
-// While the computer plays the controlling side, no person may move for it.
-bool ComputerIsPlaying() {
+PassPlay* ActiveTable() {
   auto* scene =
       engine::Engine::instanceOrNull() ? engine::Engine::instance().activeScene() : nullptr;
-  auto* table = scene != nullptr ? dynamic_cast<PassPlay*>(scene->controller()) : nullptr;
+  return scene != nullptr ? dynamic_cast<PassPlay*>(scene->controller()) : nullptr;
+}
+
+// While the computer plays the controlling side, no person may move for it.
+bool ComputerIsPlaying() {
+  auto* table = ActiveTable();
   return table != nullptr ? table->ComputerControls()
                           : PassPlay::isComputer && PassPlay::controllingPlayer == 2;
+}
+
+// While the leave dialog asks, the keys wait for its answer (the game itself goes
+// on, and its panel covers the cards that clicks could reach).
+bool DialogOpen() {
+  auto* table = ActiveTable();
+  return table != nullptr && table::LeaveDialogOpen(*table);
 }
 }  // namespace
 
@@ -62,7 +77,7 @@ void CardMgr::onPointerClick() {
 
 void CardMgr::update() {
   if (!engine::Input::keyDown(engine::Key::Space)) return;
-  if (ComputerIsPlaying()) return;
+  if (ComputerIsPlaying() || DialogOpen()) return;
   if (PassPlay::currentStep == "Step08DrawACard") {
     PassPlay::readyForCardClick = false;
     PassPlay::currentStep = "Step09MoveDrawToActive";

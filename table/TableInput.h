@@ -15,6 +15,13 @@ class Button;
 class FadeGroup;
 }  // namespace engine
 
+class PassPlay;
+
+namespace table {
+// The leave dialog is open: cards and keys wait until it is answered.
+bool LeaveDialogOpen(const PassPlay& table);
+}  // namespace table
+
 class CardMgr : public engine::Component {
  public:
   int cardClickedOn = 0;

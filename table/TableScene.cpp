@@ -14,7 +14,9 @@
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
 #include "platform/DebugMode.h"
+#include "table/KeyboardFocus.h"
 #include "table/PassPlay.h"
+#include "table/SlotMarkers.h"
 #include "table/TableInput.h"
 
 namespace table {
@@ -117,6 +119,8 @@ void buildTableScene(engine::Scene& scene) {
   // Cloth first, so everything else is drawn over it. It catches no clicks.
   pp.GameFieldImage = Picture(&root, "GameFieldImage", 0, 0, canvasW, canvasH, art::tableCloth(2));
   pp.GameFieldImage->setRaycastTarget(false);
+  // On a window of another shape the cloth covers the bars beside the canvas too.
+  scene.setBackdrop(&pp.GameFieldImage->object());
 
   pp.HostBox = PlayerBox(&root, "HostBox", -200, "HostTypeText", &pp.HostTypeText, "PlayerName",
                          &pp.PlayerName, "PlayerScore", &pp.PlayerScore);
@@ -130,19 +134,22 @@ void buildTableScene(engine::Scene& scene) {
   // The counter line is a debugging aid.
   pp.DebugText->object().setActive(platform::debugMode());
 
-  // Slot markers: kept hidden at the origin by the table.
-  for (int s = 0; s < PassPlay::kSlots; ++s) {
+  // Slot markers, behind the cards: each carries its slot's number and lies where
+  // the slot's card belongs (SlotMarkers moves them, bringing them to the front of
+  // their own group only).
+  Object* markers = Node(&root, "SlotMarkers", 0, 0, 0, 0);
+  auto slotMarker = [&](const char* prefix, int s) {
     char name[16];
-    std::snprintf(name, sizeof name, "HostSlots%02d", s);
-    pp.HostSlots[s] = &Picture(&root, name, 0, 0, cw, ch, art::slotMarker())->object();
-    pp.HostSlots[s]->setActive(false);
-  }
-  for (int s = 0; s < PassPlay::kSlots; ++s) {
-    char name[16];
-    std::snprintf(name, sizeof name, "GuestSlots%02d", s);
-    pp.GuestSlots[s] = &Picture(&root, name, 0, 0, cw, ch, art::slotMarker())->object();
-    pp.GuestSlots[s]->setActive(false);
-  }
+    std::snprintf(name, sizeof name, "%s%02d", prefix, s);
+    Object* marker = &Picture(markers, name, 0, 0, cw, ch, art::slotMarker())->object();
+    Label(marker, "SlotNumber", 0, 0, cw, 76, 64, Color{250, 244, 220, 150}, true)
+        ->setText(SlotMarkers::Label(s));
+    marker->setActive(false);
+    return marker;
+  };
+  for (int s = 0; s < PassPlay::kSlots; ++s) pp.HostSlots[s] = slotMarker("HostSlots", s);
+  for (int s = 0; s < PassPlay::kSlots; ++s) pp.GuestSlots[s] = slotMarker("GuestSlots", s);
+  root.addComponent<SlotMarkers>();
 
   // The three piles and their captions.
   pp.DrawImage = Picture(&root, "DrawImage", pp.drawPositionX, pp.drawPositionY, cw, ch,
@@ -179,6 +186,10 @@ void buildTableScene(engine::Scene& scene) {
     view->addComponent<CardMgr>();
     pp.CardLabels[k] = Label(view, "CardLabel", 0, -ch / 2 - 14, cw, 24, 18, kWhite);
   }
+  // The keyboard's focus ring, over the cards and under the panels.
+  engine::Image* ring = Picture(&root, "FocusRing", 0, 0, cw + 18, ch + 18, art::focusRing());
+  ring->setRaycastTarget(false);
+  root.addComponent<TableKeyboard>().ring = &ring->object();
 
   // The action button and the hint line.
   pp.ActionButtonObject = Node(&root, "ActionButtonObject", 0, -548, 300, 66);

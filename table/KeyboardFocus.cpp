@@ -1,0 +1,180 @@
+#include "table/KeyboardFocus.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/Input.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/Widgets.h"
+#include "table/PassPlay.h"
+#include "table/TableInput.h"
+
+namespace {
+
+using engine::Input;
+using engine::Key;
+using Kind = TableKeyboard::Place::Kind;
+
+// Cards whose centres lie closer than this in height are on one line.
+constexpr float kSameLine = 40;
+
+int SlotCount(const PassPlay& table) {
+  return 10 - (PassPlay::controllingPlayer == 1 ? table.player1Score : table.player2Score);
+}
+
+}  // namespace
+
+int TableKeyboard::CardAt(const PassPlay& table, Place place) {
+  switch (place.kind) {
+    case Kind::DrawPile:
+      return PassPlay::lastCardDrawnFromStack < table.totalCardsInDeck
+                 ? PassPlay::lastCardDrawnFromStack + 1
+                 : 0;
+    case Kind::DiscardPile:
+      return PassPlay::currentCardInDiscardStack;
+    case Kind::Slot:
+      if (place.slot < 1 || place.slot > std::min(10, SlotCount(table))) return 0;
+      return PassPlay::controllingPlayer == 1 ? PassPlay::HostCard[place.slot]
+                                              : PassPlay::ClientCard[place.slot];
+    case Kind::None:
+      break;
+  }
+  return 0;
+}
+
+std::vector<TableKeyboard::Place> TableKeyboard::Choosable(const PassPlay& table) {
+  std::vector<Place> places;
+  if (!PassPlay::readyForCardClick || table.ComputerControls() || table::LeaveDialogOpen(table))
+    return places;
+  if (PassPlay::currentStep == "Step08DrawACard") {
+    places = {{Kind::DrawPile, 0}, {Kind::DiscardPile, 0}};
+  } else if (PassPlay::currentStep == "Step12PlayOrDiscardACard") {
+    for (int s = 1; s <= 10; ++s) places.push_back({Kind::Slot, s});
+  }
+  // Only what holds a card that is shown can be chosen.
+  std::erase_if(places, [&table](Place p) {
+    const int k = CardAt(table, p);
+    return k < 1 || k >= PassPlay::kDeckSize || table.CardObjects[k] == nullptr ||
+           !table.CardObjects[k]->visible();
+  });
+  return places;
+}
+
+int TableKeyboard::Neighbour(const std::vector<engine::Vec2>& points, int from, Key arrow) {
+  if (from < 0 || from >= static_cast<int>(points.size())) return from;
+  const engine::Vec2 at = points[static_cast<std::size_t>(from)];
+  const bool across = arrow == Key::Left || arrow == Key::Right;
+  // Canvas y points up: Up looks for larger y.
+  const float sign = (arrow == Key::Right || arrow == Key::Up) ? 1.0f : -1.0f;
+  int best = from;
+  float bestLine = 0, bestOffset = 0;
+  for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+    if (i == from) continue;
+    const float dx = points[static_cast<std::size_t>(i)].x - at.x;
+    const float dy = points[static_cast<std::size_t>(i)].y - at.y;
+    float line, offset;  // how far to its line, and along that line
+    if (across) {
+      if (std::abs(dy) > kSameLine || dx * sign <= 0) continue;
+      line = 0;
+      offset = std::abs(dx);
+    } else {
+      if (dy * sign <= kSameLine) continue;
+      line = std::abs(dy);
+      offset = std::abs(dx);
+    }
+    // The nearest line first (lines lie far apart), then the nearest card on it.
+    const bool better = best == from || line < bestLine - kSameLine ||
+                        (std::abs(line - bestLine) <= kSameLine && offset < bestOffset);
+    if (better) {
+      best = i;
+      bestLine = line;
+      bestOffset = offset;
+    }
+  }
+  return best;
+}
+
+void TableKeyboard::awake() {
+  engine::Scene* scene = object().scene();
+  table_ = scene != nullptr ? dynamic_cast<PassPlay*>(scene->controller()) : nullptr;
+  leaveButton_ = scene != nullptr ? scene->findObject("LeaveButton") : nullptr;
+  if (ring != nullptr) ring->setActive(false);
+}
+
+void TableKeyboard::update() {
+  if (table_ == nullptr) return;
+
+  // Escape answers the dialog the way its buttons do: open it while the Leave
+  // button could be pressed, close it while it is open.
+  if (Input::keyDown(Key::Escape)) {
+    if (table::LeaveDialogOpen(*table_)) {
+      table_->CancelLeaveTheGame();
+    } else if (leaveButton_ != nullptr && leaveButton_->visible()) {
+      auto* button = leaveButton_->getComponent<engine::Button>();
+      if (button == nullptr || button->interactable()) table_->LeaveTheGame();
+    }
+  }
+
+  const std::vector<Place> places = Choosable(*table_);
+  // The focus waits out a pause (a move being shown, the computer's turn) and is
+  // dropped when other cards can be chosen (the next step).
+  if (!places.empty() && std::find(places.begin(), places.end(), focus_) == places.end())
+    focus_ = {};
+  if (!places.empty()) MoveFocus(places);
+
+  if (Input::keyDown(Key::Return) && !table::LeaveDialogOpen(*table_)) {
+    const int k = places.empty() || focus_.kind == Kind::None ? 0 : CardAt(*table_, focus_);
+    if (k != 0) {
+      // The same steps as a click on the card, with every rule and refusal.
+      if (auto* card = table_->CardObjects[k]->getComponent<CardMgr>()) card->onPointerClick();
+    } else if (table_->ActionButtonObject != nullptr && table_->ActionButton != nullptr &&
+               table_->ActionButtonObject->visible() && table_->ActionButton->interactable()) {
+      table_->ActionButton->press();
+    }
+  }
+  ShowRing();
+}
+
+void TableKeyboard::MoveFocus(const std::vector<Place>& places) {
+  const bool back = Input::keyDownWithShift(Key::Tab);
+  const bool tab = Input::keyDown(Key::Tab);
+  Key arrow = Key::Count;
+  for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down})
+    if (Input::keyDown(k)) arrow = k;
+  if (!tab && arrow == Key::Count) return;
+
+  const int n = static_cast<int>(places.size());
+  const auto it = std::find(places.begin(), places.end(), focus_);
+  if (it == places.end()) {
+    // The first press only brings the ring up.
+    focus_ = back ? places.back() : places.front();
+    return;
+  }
+  int i = static_cast<int>(it - places.begin());
+  if (tab) {
+    i = (i + (back ? n - 1 : 1)) % n;
+  } else {
+    std::vector<engine::Vec2> points;
+    for (Place p : places) points.push_back(table_->CardObjects[CardAt(*table_, p)]->worldCenter());
+    i = Neighbour(points, i, arrow);
+  }
+  focus_ = places[static_cast<std::size_t>(i)];
+}
+
+void TableKeyboard::ShowRing() {
+  const std::vector<Place> places = Choosable(*table_);
+  const bool focused = std::find(places.begin(), places.end(), focus_) != places.end();
+  shown_ = focused ? CardAt(*table_, focus_) : 0;
+  if (ring == nullptr) return;
+  if (shown_ == 0) {
+    if (ring->activeSelf()) ring->setActive(false);
+    return;
+  }
+  const engine::Object* card = table_->CardObjects[shown_];
+  const engine::Vec2 c = card->worldCenter();
+  ring->setLocalPosition({c.x, c.y, 0});
+  ring->setLocalScale(card->localScale());  // cards wait for a choice unturned
+  if (!ring->activeSelf()) ring->setActive(true);
+}
