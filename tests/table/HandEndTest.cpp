@@ -192,6 +192,7 @@ TEST_F(HandEnd, DecidingHandRecordsTheResultAndClearsTheSaveInOneFlush) {
     const char* winnerName;
     const char* loserName;
     const char* text;
+    bool difficultyGone = false;  // the stored difficulty deleted during the game
   };
   const Case cases[] = {
       {"", 1, "Ann", "Bob", "Ann\nHas Won The Game!"},
@@ -200,11 +201,14 @@ TEST_F(HandEnd, DecidingHandRecordsTheResultAndClearsTheSaveInOneFlush) {
       {"Medium", 2, "Medium Computer", "Ann", "The Computer\nHas Won The Game!"},
       {"Hard", 2, "Hard Computer", "Ann", "The Computer\nHas Won The Game!"},
       {"Hard", 1, "Ann", "Hard Computer", "Ann\nHas Won The Game!"},
+      // The winner is then the computer of the save, not " Computer".
+      {"Hard", 2, "Hard Computer", "Ann", "The Computer\nHas Won The Game!", true},
   };
   for (const auto& c : cases) {
     WatchedStore& store = Watch();
     prefs().setInt("hba", 2);
     Deal(9, 9, c.difficulty);
+    if (c.difficultyGone) prefs().deleteKey("ComputerDifficulty");
     store.commits.clear();
     Complete(c.winner);
     RunStep("Step16CheckForHandWinner");
