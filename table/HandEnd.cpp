@@ -16,14 +16,6 @@ void SetText(engine::Text* t, const std::string& s) {
   if (t != nullptr) t->setText(s);
 }
 
-// The table of the active scene, or nullptr once the table scene is gone (the
-// video's outcome may arrive after it has been left).
-PassPlay* LiveTable() {
-  engine::Engine* engine = engine::Engine::instanceOrNull();
-  engine::Scene* scene = engine != nullptr ? engine->activeScene() : nullptr;
-  return scene != nullptr ? dynamic_cast<PassPlay*>(scene->controller()) : nullptr;
-}
-
 bool IsComputerName(const std::string& name) {
   return name == "Easy Computer" || name == "Medium Computer" || name == "Hard Computer";
 }

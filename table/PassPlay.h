@@ -198,6 +198,9 @@ class PassPlay : public engine::Component {
   static int ComputerPlacementSlot(ComputerLevel level, const std::array<int, kSlots>& slots,
                                    int slotCount, int activeFaceValue, int wildCard,
                                    int cardsPlayed);
+  // The table of the active scene; nullptr when no table scene is open (a video's
+  // outcome, for one, may arrive after the table has been left).
+  static PassPlay* LiveTable();
   // Which level plays the controlling side now; false when a person plays it.
   bool ComputerControls(ComputerLevel* level = nullptr) const;
   // A process-wide switch for the simulator: player 1 is played by the computer too.

@@ -1,5 +1,7 @@
 // The class-level table state and its report for the automation driver.
+#include "engine/Engine.h"
 #include "engine/Json.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "platform/Ads.h"
 #include "table/PassPlay.h"
@@ -33,6 +35,12 @@ bool PassPlay::isComputerMedium = false;
 bool PassPlay::isComputerHard = false;
 std::string PassPlay::currentStep;
 bool PassPlay::actionMethod = false;
+
+PassPlay* PassPlay::LiveTable() {
+  engine::Engine* engine = engine::Engine::instanceOrNull();
+  engine::Scene* scene = engine != nullptr ? engine->activeScene() : nullptr;
+  return scene != nullptr ? dynamic_cast<PassPlay*>(scene->controller()) : nullptr;
+}
 
 PassPlay::PassPlay() = default;
 PassPlay::~PassPlay() = default;
