@@ -53,7 +53,8 @@ struct VirtualDisplay {
   int number = -1;
   std::string error;
 
-  explicit VirtualDisplay(const std::string& xvfb, const std::string& logFile) {
+  VirtualDisplay(const std::string& xvfb, const std::string& logFile,
+                 const std::string& screen = "720x1000x24") {
     std::mt19937 rng(std::random_device{}());
     for (int attempt = 0; attempt < 10 && number < 0; ++attempt) {
       int n = 90 + static_cast<int>(rng() % 400);
@@ -61,7 +62,7 @@ struct VirtualDisplay {
           exists("/tmp/.X11-unix/X" + std::to_string(n)))
         continue;
       auto p = std::make_unique<ChildProcess>(
-          std::vector<std::string>{xvfb, ":" + std::to_string(n), "-screen", "0", "720x1000x24",
+          std::vector<std::string>{xvfb, ":" + std::to_string(n), "-screen", "0", screen,
                                    "-nolisten", "tcp"},
           std::vector<std::string>{}, logFile, false);
       if (!p->started()) {
@@ -199,6 +200,75 @@ TEST(WindowGame, EndsWhenTheClientGoesAwayDuringALongCommand) {
     game.closeOutput();
     EXPECT_EQ(game.wait(30), 0);
   }
+}
+
+// The game in a window of the asked size on a screen of the given size, once it
+// waits for "Start Game": the screenshot then.
+struct WindowShot {
+  e2e::RgbaImage image;
+  bool ok = false;
+};
+
+WindowShot shotOfAWindow(const std::string& screen, const std::string& window) {
+  WindowShot shot;
+  std::string xvfb = findXvfb();
+  if (xvfb.empty()) return shot;
+  TempDir dir;
+  VirtualDisplay display(xvfb, dir.path() + "/xvfb.txt", screen);
+  EXPECT_GE(display.number, 0) << display.error;
+  if (display.number < 0) return shot;
+  ChildProcess game({e2e::gameBinary(), "--automation", "--data-dir", dir.path(), "--seed", "7",
+                     "--window", window},
+                    {"DISPLAY=:" + std::to_string(display.number)}, dir.path() + "/stderr.txt");
+  EXPECT_TRUE(game.started()) << game.startError();
+  GameClient client(game);
+  auto ready = client.ask("until currentStep Step02StartGame 20", 40);
+  EXPECT_TRUE(ready && field(*ready, "reached") == "true") << client.lastLine();
+  client.ask("frames 2");
+  std::string path = dir.path() + "/shot.png";
+  auto answer = client.ask("screenshot " + path);
+  EXPECT_TRUE(answer && isOk(*answer)) << client.lastLine();
+  std::string why;
+  shot.ok = answer && isOk(*answer) && e2e::readPng(path, shot.image, why);
+  EXPECT_TRUE(shot.ok) << why;
+  client.ask("quit");
+  EXPECT_EQ(game.wait(10), 0);
+  return shot;
+}
+
+// The default cloth is green felt, dark at the window's edges.
+bool looksLikeCloth(const std::uint8_t* p) { return p[1] > p[0] + 20 && p[1] > p[2] + 10; }
+
+TEST(WindowGame, OnALandscapeWindowTheClothCoversTheBars) {
+  if (findXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+  WindowShot shot = shotOfAWindow("1280x800x24", "1000x600");
+  ASSERT_TRUE(shot.ok);
+  const e2e::RgbaImage& img = shot.image;
+  ASSERT_EQ(img.width, 1000);
+  ASSERT_EQ(img.height, 600);
+  // The canvas is letterboxed in the middle; the corners and the bars' middles lie
+  // outside it, and show the cloth rather than black.
+  PixelMap map(img);
+  ASSERT_GT(map.left, 100);
+  const int points[][2] = {{0, 0},
+                           {img.width - 1, 0},
+                           {0, img.height - 1},
+                           {img.width - 1, img.height - 1},
+                           {static_cast<int>(map.left / 2), img.height / 2},
+                           {img.width - 1 - static_cast<int>(map.left / 2), img.height / 2}};
+  for (const auto& xy : points) {
+    const std::uint8_t* p = img.at(xy[0], xy[1]);
+    EXPECT_TRUE(looksLikeCloth(p)) << "pixel " << xy[0] << "," << xy[1] << " is " << int(p[0])
+                                   << "," << int(p[1]) << "," << int(p[2]);
+  }
+}
+
+TEST(WindowGame, AWindowLargerThanTheScreenIsFittedKeepingItsShape) {
+  if (findXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+  WindowShot shot = shotOfAWindow("1280x800x24", "1080x1728");
+  ASSERT_TRUE(shot.ok);
+  EXPECT_EQ(shot.image.height, 800);
+  EXPECT_EQ(shot.image.width, 500);
 }
 
 }  // namespace
