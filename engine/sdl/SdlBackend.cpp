@@ -279,6 +279,9 @@ void SdlBackend::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
         case SDL_WINDOWEVENT_LEAVE:
           out.push_back(simpleEvent(InputEvent::Kind::PointerLeave));
           break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          fingerHeld_ = false;  // its lifting may never arrive
+          break;
         default:
           break;
       }
