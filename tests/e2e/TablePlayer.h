@@ -1,0 +1,48 @@
+// Plays player 1 of a table game through the automation driver, by taps as a person
+// would: "Start Game", the top of the draw pile, every slot card the active card
+// fits, then "Discard". Between its moves it lets a few frames pass, and single
+// frames while the table is leaving, so the launcher scene is seen (it opens the
+// table again on the next frame).
+#pragma once
+
+#include <string>
+
+#include "e2e/GameProcess.h"
+
+namespace e2e {
+
+// What one look at the program showed.
+struct TableView {
+  int scene = 0;     // the active scene's number
+  std::string step;  // the table's current step (empty outside the table)
+  int player1Score = -1, player2Score = -1;
+  int controllingPlayer = 0;
+  bool started = false;  // the table's start-up has run (its state is meaningful)
+};
+
+class TablePlayer {
+ public:
+  explicit TablePlayer(GameClient& client, int framesPerLook = 6)
+      : client_(client), framesPerLook_(framesPerLook) {}
+
+  // Looks at the program, then makes player 1's move when one is due, or else lets
+  // framesPerLook frames pass. False when an answer is missing or not ok (error()).
+  bool step();
+  const TableView& view() const { return view_; }
+  const std::string& error() const { return error_; }
+  int taps() const { return taps_; }
+
+ private:
+  bool ask(const std::string& command, engine::JsonValue* answer = nullptr);
+  bool tap(const std::string& path);
+  // The slot of player 1 that the active card should go to, 0 to discard it.
+  static int chooseSlot(const engine::JsonValue& state);
+
+  GameClient& client_;
+  int framesPerLook_;
+  TableView view_;
+  std::string error_;
+  int taps_ = 0;
+};
+
+}  // namespace e2e
