@@ -1,6 +1,5 @@
 #include "table/TableInput.h"
 
-#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
@@ -29,15 +28,9 @@ bool table::LeaveDialogOpen(const PassPlay& table) {
 }
 
 namespace {
-PassPlay* ActiveTable() {
-  auto* scene =
-      engine::Engine::instanceOrNull() ? engine::Engine::instance().activeScene() : nullptr;
-  return scene != nullptr ? dynamic_cast<PassPlay*>(scene->controller()) : nullptr;
-}
-
 // While the computer plays the controlling side, no person may move for it.
 bool ComputerIsPlaying() {
-  auto* table = ActiveTable();
+  auto* table = PassPlay::LiveTable();
   return table != nullptr ? table->ComputerControls()
                           : PassPlay::isComputer && PassPlay::controllingPlayer == 2;
 }
@@ -45,7 +38,7 @@ bool ComputerIsPlaying() {
 // While the leave dialog asks, the keys wait for its answer (the game itself goes
 // on, and its panel covers the cards that clicks could reach).
 bool DialogOpen() {
-  auto* table = ActiveTable();
+  auto* table = PassPlay::LiveTable();
   return table != nullptr && table::LeaveDialogOpen(*table);
 }
 }  // namespace
