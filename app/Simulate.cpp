@@ -219,6 +219,15 @@ std::string CheckSlots(const PassPlay& t, int hostSlots, int clientSlots) {
   return {};
 }
 
+}  // namespace
+
+std::string checkTable(const PassPlay& table, int hostSlots, int clientSlots) {
+  if (std::string e = CheckDeck(table); !e.empty()) return e;
+  return CheckSlots(table, hostSlots, clientSlots);
+}
+
+namespace {
+
 // Every slot of the side has received a fitting card.
 bool Completed(const PassPlay& t, int side, int slots) {
   const auto& values = side == 1 ? PassPlay::HostCardFaceValue : PassPlay::ClientCardFaceValue;
@@ -326,9 +335,12 @@ std::string TextReport(const SimulateOptions& o, std::uint64_t seed,
                        const std::vector<Summary>& all) {
   std::string r;
   char line[256];
-  std::snprintf(line, sizeof line, "%d game%s per pairing, seed %llu%s\n", o.games,
-                o.games == 1 ? "" : "s", static_cast<unsigned long long>(seed),
-                o.gameSeed ? " (one game on --game-seed)" : "");
+  if (o.gameSeed)
+    std::snprintf(line, sizeof line, "1 game per pairing on game seed %llu\n",
+                  static_cast<unsigned long long>(*o.gameSeed));
+  else
+    std::snprintf(line, sizeof line, "%d game%s per pairing, seed %llu\n", o.games,
+                  o.games == 1 ? "" : "s", static_cast<unsigned long long>(seed));
   r += line;
   std::snprintf(line, sizeof line, "%-7s %-7s %7s %7s %7s %10s %10s %15s %12s %12s %10s\n", "p1",
                 "p2", "games", "p1 won", "p2 won", "hands/game", "turns/hand", "reshuffles/game",
@@ -336,7 +348,7 @@ std::string TextReport(const SimulateOptions& o, std::uint64_t seed,
   r += line;
   for (const Summary& s : all) {
     std::snprintf(
-        line, sizeof line, "%-7s %-7s %7zu %7d %7d %10.2f %10.2f %15.2f %12.2f %12.2f %10.0f\n",
+        line, sizeof line, "%-7s %-7s %7zu %7d %7d %10.2f %10.2f %15.3f %12.2f %12.2f %10.0f\n",
         levelName(s.p1), levelName(s.p2), s.games.size(), s.wins1, s.wins2, s.handsPerGame,
         s.turnsPerHand, s.reshufflesPerGame, s.cpuMean * 1e3, s.cpuMedian * 1e3, s.framesPerGame);
     r += line;
@@ -348,8 +360,10 @@ std::string JsonReport(const SimulateOptions& o, std::uint64_t seed,
                        const std::vector<Summary>& all) {
   engine::JsonWriter w;
   w.beginObject();
-  w.field("seed", seed);
-  if (o.gameSeed) w.field("gameSeed", *o.gameSeed);
+  if (o.gameSeed)
+    w.field("gameSeed", *o.gameSeed);
+  else
+    w.field("seed", seed);
   w.field("gamesPerPairing", o.games);
   w.key("pairings").beginArray();
   for (const Summary& s : all) {

@@ -60,6 +60,11 @@ struct SimFailure {
 // same game of the same pairing gets the same seed whatever else the run plays.
 std::uint64_t gameSeedFor(std::uint64_t runSeed, ComputerLevel p1, ComputerLevel p2, int index);
 
+// The first broken rule of the table between steps (empty when none): every card
+// once in the deck; statuses, slot arrays, piles and face-value records agreeing, for
+// a hand dealt with these slot counts.
+std::string checkTable(const PassPlay& table, int hostSlots, int clientSlots);
+
 class Simulator {
  public:
   Simulator();   // a private data directory, removed by the destructor

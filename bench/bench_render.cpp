@@ -9,7 +9,7 @@
 #include <string>
 
 #include "art/CardArt.h"
-#include "bench/TableDriver.h"
+#include "bench/BusyFrames.h"
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
 #include "engine/sdl/Fonts.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/App.h"
-#include "bench/TableDriver.h"
+#include "bench/BusyFrames.h"
 #include "engine/Automation.h"
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessBackend.h"

@@ -9,6 +9,7 @@
 
 #include "app/App.h"
 #include "app/Simulate.h"
+#include "bench/TableDriver.h"
 #include "engine/AutomationJson.h"
 #include "scores/Utilities.h"
 #include "table/PassPlay.h"
@@ -219,6 +220,59 @@ const Fault kFaults[] = {
 
 INSTANTIATE_TEST_SUITE_P(Simulator, InjectedFault, ::testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The command printed for a failing game plays that game alone and fails alike.
+TEST(Simulator, TheFailingGameFailsAloneOnItsGameSeed) {
+  auto run = [](app::SimulateOptions options, int faultyGame) {
+    int game = 0;
+    std::uint64_t lastFrame = 0;
+    Capture out, err;
+    const int rc = app::runSimulate(options, out.file(), err.file(), [&](app::Simulator& sim) {
+      sim.afterFrame = [&](PassPlay&, std::uint64_t frame) {
+        if (frame < lastFrame || game == 0) ++game;  // a new game starts on frame 1
+        lastFrame = frame;
+        if (game == faultyGame && frame == 900) PassPlay::myDeck[3] = PassPlay::myDeck[4];
+      };
+    });
+    EXPECT_EQ(rc, 1);
+    return err.text();
+  };
+  app::SimulateOptions options;
+  options.games = 3;
+  options.seed = 11;
+  options.p1 = ComputerLevel::Easy;
+  options.p2 = ComputerLevel::Hard;
+  const std::string inRun = run(options, 3);
+  const auto seed = app::gameSeedFor(11, ComputerLevel::Easy, ComputerLevel::Hard, 2);
+  ASSERT_NE(inRun.find("game 3 of easy against hard"), std::string::npos) << inRun;
+  ASSERT_NE(inRun.find("--game-seed " + std::to_string(seed) + " --p1 easy --p2 hard"),
+            std::string::npos)
+      << inRun;
+
+  auto rerun =
+      parseSimulateOptions({"--game-seed", std::to_string(seed), "--p1", "easy", "--p2", "hard"});
+  ASSERT_EQ(rerun.error, "");
+  const std::string alone = run(rerun.options, 1);
+  // The same rule breaks at the same step and frame.
+  auto from = [](const std::string& m) { return m.substr(m.find(", step ")); };
+  EXPECT_EQ(from(alone), from(inRun)) << alone;
+}
+
+// The computer rarely lets the draw pile run out, so the checks are shown to hold
+// across reshuffles on a table where nobody ever places a card.
+TEST(Simulator, TheTableChecksHoldAcrossReshuffles) {
+  bench::TableDriver table(/*place=*/false);
+  int checked = 0;
+  while (table.reshuffles() < 2 && table.engine().frameCount() < 20000) {
+    table.advance();
+    const std::string& step = PassPlay::currentStep;
+    if (step != "Step08DrawACard" && step != "Step12PlayOrDiscardACard") continue;
+    ASSERT_EQ(app::checkTable(*table.table(), 10, 10), "") << step;
+    ++checked;
+  }
+  EXPECT_EQ(table.reshuffles(), 2);
+  EXPECT_GT(checked, 100);
+}
 
 TEST(Simulator, WholeGamesOfEveryPairingEnd) {
   app::SimulateOptions options;
