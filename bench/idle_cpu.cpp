@@ -9,13 +9,12 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 
 #include "e2e/GameProcess.h"
-#include "e2e/PersonPlayer.h"
+#include "e2e/TablePlayer.h"
 
 namespace {
 
@@ -120,13 +119,13 @@ int main(int argc, char** argv) {
     // hand's panel stays up for 8 s.
     Game g;
     if (!g.start(binary, {"SpeedFactor int -5"}, true)) return 1;
-    std::mt19937 rng(3);
+    e2e::TablePlayer player(*g.client, 3);
     bool shown = false;
     for (int i = 0; i < 5000 && !shown; ++i) {
-      auto st = g.answer("state");
-      if (!st || st->get("state") == nullptr) return 1;
-      std::string move = e2e::personMove(*st->get("state"), &rng);
-      if (!g.ask(move.empty() ? "frames 3" : move)) return 1;
+      if (!player.step()) {
+        std::fprintf(stderr, "idle_cpu: playing: %s\n", player.error().c_str());
+        return 1;
+      }
       shown = g.visible("WinHandScreen");
     }
     if (!shown) {

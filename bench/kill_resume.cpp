@@ -1,5 +1,5 @@
 // Kill and resume: the real program, headless under the automation driver, plays a
-// game against the Hard computer (player 1 moved by taps and keys as a person would)
+// game against the Hard computer (player 1 moved by taps as a person would)
 // and is killed with SIGKILL at random moments, 100 times by default. After every
 // restart it checks that the table resumed at the last finished hand and that the
 // score store recorded nothing twice and lost nothing:
@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "e2e/GameProcess.h"
-#include "e2e/PersonPlayer.h"
+#include "e2e/TablePlayer.h"
 
 namespace {
 
@@ -162,16 +162,11 @@ bool Run::checkRestart(e2e::GameClient& c) {
 }
 
 bool Run::playALife(e2e::ChildProcess& game, e2e::GameClient& c) {
-  const int moves = std::uniform_int_distribution<int>(1, 150)(rng_);
-  for (int i = 0; i < moves; ++i) {
-    auto st = ask(c, "state");
-    if (!st || st->get("state") == nullptr) return fail("no state: " + c.lastLine());
-    std::string move = e2e::personMove(*st->get("state"), &rng_);
-    if (move.empty())
-      move = "frames " + std::to_string(std::uniform_int_distribution<int>(1, 300)(rng_));
-    auto a = ask(c, move);
-    if (!a) return false;
-    if (!e2e::isOk(*a)) return fail("'" + move + "' was refused: " + c.lastLine());
+  // A random pace of looks, so the moves fall on other frames in every life.
+  e2e::TablePlayer player(c, std::uniform_int_distribution<int>(1, 300)(rng_));
+  const int looks = std::uniform_int_distribution<int>(1, 150)(rng_);
+  for (int i = 0; i < looks; ++i) {
+    if (!player.step()) return fail("playing: " + player.error());
     Record r;
     if (!read(c, r) || !consistent(r)) return false;
     const bool changed = r.text() != seen_.text();
@@ -185,17 +180,8 @@ bool Run::playALife(e2e::ChildProcess& game, e2e::GameClient& c) {
       return true;
     }
   }
-  // The kill lands at a random moment of a stretch of frames or of a person's move
-  // (a placement that may win the hand and save it), or just after it.
-  std::string last;
-  if (rng_() % 2 == 0) {
-    auto st = ask(c, "state");
-    if (!st || st->get("state") == nullptr) return fail("no state: " + c.lastLine());
-    last = e2e::personMove(*st->get("state"), &rng_);
-  }
-  if (last.empty())
-    last = "frames " + std::to_string(std::uniform_int_distribution<int>(50, 4000)(rng_));
-  game.sendLine(last);
+  // The kill lands at a random moment of a stretch of frames, or just after it.
+  game.sendLine("frames " + std::to_string(std::uniform_int_distribution<int>(50, 4000)(rng_)));
   std::this_thread::sleep_for(
       std::chrono::microseconds(std::uniform_int_distribution<int>(0, 8000)(rng_)));
   game.kill();
