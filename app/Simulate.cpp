@@ -39,17 +39,24 @@ constexpr int kMaxHands = 19;
 constexpr std::uint64_t kMaxFramesPerGame = 5'000'000;
 constexpr const char* kPlayer1Name = "Player 1";
 
-const char* StoredDifficulty(ComputerLevel level) {
+// The level's name on the command line and as the stored "ComputerDifficulty".
+struct LevelNames {
+  const char* option;
+  const char* stored;
+};
+LevelNames NamesOf(ComputerLevel level) {
   switch (level) {
     case ComputerLevel::Easy:
-      return "Easy";
+      return {"easy", "Easy"};
     case ComputerLevel::Hard:
-      return "Hard";
+      return {"hard", "Hard"};
     case ComputerLevel::Medium:
       break;
   }
-  return "Medium";
+  return {"medium", "Medium"};
 }
+
+const char* StoredDifficulty(ComputerLevel level) { return NamesOf(level).stored; }
 
 bool ParseLevel(std::string_view s, ComputerLevel& out) {
   std::string lower(s);
@@ -392,17 +399,7 @@ std::string JsonReport(const SimulateOptions& o, std::uint64_t seed,
 
 }  // namespace
 
-const char* levelName(ComputerLevel level) {
-  switch (level) {
-    case ComputerLevel::Easy:
-      return "easy";
-    case ComputerLevel::Hard:
-      return "hard";
-    case ComputerLevel::Medium:
-      break;
-  }
-  return "medium";
-}
+const char* levelName(ComputerLevel level) { return NamesOf(level).option; }
 
 std::uint64_t gameSeedFor(std::uint64_t runSeed, ComputerLevel p1, ComputerLevel p2, int index) {
   const auto pairing = static_cast<std::uint64_t>(static_cast<int>(p1) * 3 + static_cast<int>(p2));

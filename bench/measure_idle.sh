@@ -6,6 +6,10 @@
 # Needs the Debian package xvfb.
 set -euo pipefail
 
+HERE=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=bench/xvfb.sh
+. "$HERE/xvfb.sh"
+
 BUILD=$(realpath "${1:-build}")
 [ -x "$BUILD/tenslots" ] && [ -x "$BUILD/bench/idle_cpu" ] ||
   { echo "no tenslots or bench/idle_cpu in $BUILD" >&2; exit 1; }
@@ -19,15 +23,5 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A free display number: no lock file and no socket.
-for _ in $(seq 1 50); do
-  N=$((90 + RANDOM % 400))
-  [ -e "/tmp/.X$N-lock" ] || [ -e "/tmp/.X11-unix/X$N" ] || break
-done
-Xvfb ":$N" -screen 0 720x1000x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 1 200); do
-  [ -S "/tmp/.X11-unix/X$N" ] && break
-  sleep 0.05
-done
-DISPLAY=":$N" "$BUILD/bench/idle_cpu" "$BUILD/tenslots"
+start_xvfb "$WORK"
+"$BUILD/bench/idle_cpu" "$BUILD/tenslots"

@@ -10,6 +10,8 @@ set -euo pipefail
 BIN=$(realpath "${1:-build/tenslots}")
 RUNS=${RUNS:-5}
 HERE=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=bench/xvfb.sh
+. "$HERE/xvfb.sh"
 [ -x "$BIN" ] || { echo "no game binary at $BIN" >&2; exit 1; }
 command -v Xvfb >/dev/null || { echo "Xvfb is missing (Debian package xvfb)" >&2; exit 1; }
 
@@ -25,18 +27,7 @@ trap cleanup EXIT
 
 g++ -O2 -std=c++20 "$HERE/tools/map_watch.cpp" -o "$WORK/map_watch" -lX11
 
-# A free display number: no lock file and no socket.
-for _ in $(seq 1 50); do
-  N=$((90 + RANDOM % 400))
-  [ -e "/tmp/.X$N-lock" ] || [ -e "/tmp/.X11-unix/X$N" ] || break
-done
-Xvfb ":$N" -screen 0 720x1000x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 1 200); do
-  [ -S "/tmp/.X11-unix/X$N" ] && break
-  sleep 0.05
-done
-export DISPLAY=":$N"
+start_xvfb "$WORK"
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 

@@ -1,0 +1,17 @@
+# Sourced by the measuring scripts: start_xvfb DIR starts a virtual X display on a
+# free number, logging to DIR/xvfb.log, and exports DISPLAY; XVFB_PID is its process.
+start_xvfb() {
+  local n
+  # A free display number: no lock file and no socket.
+  for _ in $(seq 1 50); do
+    n=$((90 + RANDOM % 400))
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
+  done
+  Xvfb ":$n" -screen 0 720x1000x24 -nolisten tcp >"$1/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 1 200); do
+    [ -S "/tmp/.X11-unix/X$n" ] && break
+    sleep 0.05
+  done
+  export DISPLAY=":$n"
+}
