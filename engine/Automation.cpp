@@ -30,7 +30,6 @@ struct Automation::Running {
   std::string key, value;                // Until
   std::optional<std::string> lastValue;  // Until: the field's text after the last frame
   std::string eventAnswer;               // Event: the answer, ready before the frame
-  int scene = 0;                         // Load
 };
 
 namespace {
@@ -549,10 +548,10 @@ std::optional<std::string> Automation::beginLoad(std::string_view args) {
   if (!n || !trim(rest).empty() || *n < std::numeric_limits<int>::min() ||
       *n > std::numeric_limits<int>::max())
     return error("usage: load N");
+  if (!engine_.hasScene(static_cast<int>(*n))) return error("no scene " + std::to_string(*n));
   engine_.loadScene(static_cast<int>(*n));
   auto r = std::make_unique<Running>();
   r->kind = Running::Kind::Load;
-  r->scene = static_cast<int>(*n);
   running_ = std::move(r);
   return std::nullopt;
 }
@@ -619,11 +618,9 @@ std::optional<std::string> Automation::finish(Running& r) {
       return w.str();
     case Running::Kind::Event:
       return r.eventAnswer;
-    case Running::Kind::Load: {
-      Scene* s = engine_.activeScene();
-      if (!s || s->number() != r.scene) return error("no scene " + std::to_string(r.scene));
+    case Running::Kind::Load:
+      // The scene that is active now: a scene may open another as it starts.
       return scene();
-    }
   }
   return error("internal: unknown command state");
 }

@@ -25,7 +25,8 @@
 //   pref get KEY          -> "exists" and, when it exists, "kind" ("int"|"text"),"value"
 //   pref set KEY int N | pref set KEY text REST OF LINE | pref delete KEY   (flushed at once)
 //   state                 -> "state": the scene controller's state
-//   load N                opens scene N after the next frame    -> "scene","name"
+//   load N                opens scene N after the next frame    -> "scene","name" of the
+//                         scene active then (a scene may open another as it starts)
 //   scene                 -> "scene","name"
 //   screenshot FILE       the last presented frame as PNG (window back-end only)
 //   help                  -> "commands":[...]

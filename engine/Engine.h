@@ -32,6 +32,7 @@ class Engine {
   Backend& backend() { return *backend_; }
 
   void registerScene(int number, std::string name, SceneBuilder builder);
+  bool hasScene(int number) const { return scenes_.count(number) != 0; }
   // Opens scene `number` at the end of the current frame (at once before the first frame).
   void loadScene(int number);
   Scene* activeScene() const { return scene_.get(); }

@@ -307,6 +307,18 @@ TEST_F(AutomationTest, StateSceneAndLoad) {
   EXPECT_EQ(text(run("scene"), "scene"), "3");
 }
 
+// A scene that opens another as it starts, loaded before the first frame (when
+// scenes open at once): the answer names the scene the game is in, not an error.
+TEST_F(AutomationTest, LoadOfASceneThatOpensAnotherAnswersWhereTheGameIs) {
+  struct Forward : engine::Component {
+    void awake() override { engine::Engine::instance().loadScene(3); }
+  };
+  engine_->registerScene(4, "Forward", [](engine::Scene& s) { s.root().addComponent<Forward>(); });
+  auto v = run("load 4");
+  EXPECT_TRUE(ok(v));
+  EXPECT_EQ(text(v, "scene"), "3");
+}
+
 TEST_F(AutomationTest, BadCommandsAreAnsweredWithAnError) {
   const char* bad[] = {"",
                        "   ",
