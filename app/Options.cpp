@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/ArgReader.h"
 #include "platform/PreferenceStore.h"
 
 namespace app {
@@ -44,26 +45,14 @@ bool parseSeed(const std::string& s, std::uint64_t& out) {
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
   ParsedOptions r;
   Options& o = r.options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i], value;
-    bool inlineValue = false;
-    if (arg.rfind("--", 0) == 0) {
-      std::size_t eq = arg.find('=');
-      if (eq != std::string::npos) {
-        value = arg.substr(eq + 1);
-        arg = arg.substr(0, eq);
-        inlineValue = true;
-      }
-    }
-    auto takeValue = [&]() -> bool {
-      if (inlineValue) return true;
-      if (i + 1 >= args.size()) return false;
-      value = args[++i];
-      return true;
-    };
+  ArgReader in(args);
+  while (in.next()) {
+    const std::string arg = in.name();
+    std::string value;
+    auto takeValue = [&] { return in.takeValue(value); };
     auto noValue = [&] {
-      if (inlineValue) r.error = arg + " takes no value";
-      return !inlineValue;
+      if (in.hasInlineValue()) r.error = arg + " takes no value";
+      return !in.hasInlineValue();
     };
     if (arg == "--automation") {
       if (!noValue()) return r;
@@ -110,7 +99,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         return r;
       }
     } else {
-      r.error = "unknown option: " + args[i];
+      r.error = "unknown option: " + in.raw();
       return r;
     }
   }
@@ -138,8 +127,9 @@ void storeChoices(const Options& o) {
 }
 
 std::string usageText(const std::string& program) {
-  return "Usage: " + program +
-         " [options]\n"
+  return "Usage: " + program + " [options]\n       " + program +
+         " simulate [options]   (computer against computer; see\n"
+         "       simulate --help)\n"
          "  --automation      read commands from standard input, one per line, and answer\n"
          "                    each with one JSON line on standard output\n"
          "  --headless        no window (needs --automation); the game advances only as\n"

@@ -13,6 +13,7 @@
 #include <random>
 #include <string_view>
 
+#include "app/ArgReader.h"
 #include "art/CardArt.h"
 #include "engine/Engine.h"
 #include "engine/Json.h"
@@ -410,24 +411,13 @@ ParsedSimulateOptions parseSimulateOptions(const std::vector<std::string>& args)
   ParsedSimulateOptions r;
   SimulateOptions& o = r.options;
   bool gamesGiven = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i], value;
-    bool inlineValue = false;
-    if (arg.rfind("--", 0) == 0) {
-      if (std::size_t eq = arg.find('='); eq != std::string::npos) {
-        value = arg.substr(eq + 1);
-        arg = arg.substr(0, eq);
-        inlineValue = true;
-      }
-    }
-    auto takeValue = [&]() -> bool {
-      if (inlineValue) return true;
-      if (i + 1 >= args.size()) return false;
-      value = args[++i];
-      return true;
-    };
+  ArgReader in(args);
+  while (in.next()) {
+    const std::string arg = in.name();
+    std::string value;
+    auto takeValue = [&] { return in.takeValue(value); };
     auto flag = [&](bool& target) {
-      if (inlineValue) {
+      if (in.hasInlineValue()) {
         r.error = arg + " takes no value";
         return false;
       }
@@ -459,7 +449,7 @@ ParsedSimulateOptions parseSimulateOptions(const std::vector<std::string>& args)
       }
       (arg == "--p1" ? o.p1 : o.p2) = level;
     } else {
-      r.error = "unknown simulate option: " + args[i];
+      r.error = "unknown simulate option: " + in.raw();
       return r;
     }
   }
