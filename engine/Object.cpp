@@ -113,6 +113,7 @@ void Object::setParent(Object* newParent) {
     }
   }
   bool wasShown = visible();
+  if (scene_) ++scene_->hierarchyVersion_;
   std::unique_ptr<Object> self = detach();
   parent_ = newParent;
   newParent->children_.push_back(std::move(self));
@@ -149,6 +150,7 @@ std::string Object::path() const {
 void Object::setActive(bool on) {
   if (active_ == on) return;
   active_ = on;
+  if (scene_) ++scene_->hierarchyVersion_;
   if (!parent_ || parent_->visible()) Engine::requestRedraw();
 }
 
@@ -273,7 +275,10 @@ void Object::destroy() {
     return;
   }
   destroyed_ = true;
-  if (scene_) scene_->destroyPending_ = true;
+  if (scene_) {
+    scene_->destroyPending_ = true;
+    ++scene_->hierarchyVersion_;
+  }
   redrawIfShown();
 }
 

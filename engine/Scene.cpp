@@ -81,14 +81,20 @@ void Scene::updateAll() {
   // join on the next frame, and nothing is freed before removeDestroyed.
   runnable_.clear();
   collectRunnable(*root_);
+  // Every object of the snapshot was visible when it was taken; a hook that hides,
+  // moves or removes objects makes the full check necessary from then on.
+  const std::uint64_t snapshot = hierarchyVersion_;
+  auto stillRunnable = [&](const Component& c) {
+    return hierarchyVersion_ == snapshot ? c.enabled() : runnable(c);
+  };
   for (Component* c : runnable_) {
-    if (c->started_ || !runnable(*c)) continue;
+    if (c->started_ || !stillRunnable(*c)) continue;
     awakeComponent(*c);
     c->started_ = true;
     c->start();
   }
   for (Component* c : runnable_) {
-    if (c->started_ && runnable(*c)) c->update();
+    if (c->started_ && stillRunnable(*c)) c->update();
   }
 }
 

@@ -2,6 +2,7 @@
 // sequences. Scenes are built by a builder function when opened by number.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,7 +62,10 @@ class Scene {
   Component* controller_ = nullptr;
   const Object* backdrop_ = nullptr;
   bool awake_ = false;
-  bool destroyPending_ = false;       // some object waits for removeDestroyed
+  bool destroyPending_ = false;  // some object waits for removeDestroyed
+  // Counts changes that can hide an object (active flags, moves, removals), so
+  // updateAll walks to the root only for components of a changed hierarchy.
+  std::uint64_t hierarchyVersion_ = 0;
   std::vector<Component*> runnable_;  // reused by updateAll
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -198,4 +199,34 @@ TEST(Object, SettersRequestRedrawOnlyOnChange) {
   Object* hidden = h.root().find("O/Hidden");
   EXPECT_FALSE(changes([&] { hidden->setLocalPosition({5, 5, 0}); }));
   EXPECT_TRUE(changes([&] { hidden->setActive(true); }));
+}
+
+// A hook that hides, moves or removes objects stops their components within the
+// same frame: a component later in the frame's order is not updated any more.
+TEST(Object, ObjectsHiddenDuringUpdateAreNotUpdatedInThatFrame) {
+  struct Hider : Component {
+    std::function<void(Scene&)> act;
+    void update() override {
+      if (act) act(*object().scene());
+      act = nullptr;
+    }
+  };
+  const std::function<void(Scene&)> acts[] = {
+      [](Scene& s) { s.root().find("Group")->setActive(false); },
+      [](Scene& s) { s.root().find("Group/Leaf")->destroy(); },
+      [](Scene& s) { s.root().find("Group/Leaf")->setParent(s.root().find("Off")); },
+  };
+  for (const auto& act : acts) {
+    std::vector<std::string> log;
+    Harness h([&](Scene& s) {
+      s.root().addComponent<Hider>().act = act;
+      s.root().addChild("Group")->addChild("Leaf")->addComponent<Probe>(&log, "leaf");
+      s.root().addChild("Off")->setActive(false);
+      s.root().addChild("Other")->addComponent<Probe>(&log, "other");
+    });
+    h.frames(1);  // every start comes first, then the updates in tree order
+    std::erase(log, "leaf.destroy");
+    EXPECT_EQ(log, (std::vector<std::string>{"leaf.awake", "other.awake", "leaf.start",
+                                             "other.start", "other.update"}));
+  }
 }
