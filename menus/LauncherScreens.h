@@ -1,0 +1,20 @@
+// The launcher scene is built screen by screen: the launcher's builder makes the
+// canvas, the main screen, Settings and the small screens, and calls these for the
+// settings sub-screens and the score board, each defined beside its screens' code.
+// Each creates its panels under root, binds them (and their widgets) to the
+// launcher's fields and leaves them hidden.
+#pragma once
+
+namespace engine {
+class Object;
+}
+class Launcher;
+
+namespace menus {
+
+// Privacy, Field Color, Card Background, Wild Card and Adjust Speed panels.
+void buildSettingsScreens(Launcher& launcher, engine::Object* root);
+// Scores Main and Scores Detail panels.
+void buildScoreBoardScreens(Launcher& launcher, engine::Object* root);
+
+}  // namespace menus
