@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "menus/ScoreRecords.h"  // the score board's row lists
 
 namespace engine {
 class Object;
 class Text;
 class Button;
+class Slider;
 }  // namespace engine
 
 namespace platform {
@@ -138,6 +140,76 @@ class Launcher : public engine::Component {
   // line belong to menus/SettingsScreens.cpp and menus/ScoreBoard.cpp.
   // The score board rebuild the frame handler runs when the board opens.
   void RebuildScoreBoard();
+
+  // Class-level row lists: the records of the board's and the detail's last build.
+  static inline std::vector<HostData> hostList;
+  static inline std::vector<GuestData> guestList;
+  static inline std::vector<RemoteData> remoteList;
+  static inline std::vector<OpponentData> opponentList;
+  static inline std::vector<ClearData> clearList;
+
+  // Adjust speed: the slider (-5 to 5 in whole steps) and the label of its value.
+  engine::Slider* SpeedSlider = nullptr;
+  engine::Text* SpeedFactor = nullptr;
+  // Wild card rank.
+  engine::Text* WildCardJackText = nullptr;
+  engine::Text* WildCardQueenText = nullptr;
+  engine::Text* WildCardKingText = nullptr;
+  engine::Button* WildCardJackButton = nullptr;
+  engine::Button* WildCardQueenButton = nullptr;
+  engine::Button* WildCardKingButton = nullptr;
+  // Card back colour.
+  engine::Text* CardBackBlueText = nullptr;
+  engine::Text* CardBackGrayText = nullptr;
+  engine::Text* CardBackGreenText = nullptr;
+  engine::Text* CardBackPurpleText = nullptr;
+  engine::Text* CardBackRedText = nullptr;
+  engine::Button* CardBackBlueButton = nullptr;
+  engine::Button* CardBackGrayButton = nullptr;
+  engine::Button* CardBackGreenButton = nullptr;
+  engine::Button* CardBackPurpleButton = nullptr;
+  engine::Button* CardBackRedButton = nullptr;
+  // Field colour.
+  engine::Text* FieldBlueText = nullptr;
+  engine::Text* FieldGreenText = nullptr;
+  engine::Text* FieldPurpleText = nullptr;
+  engine::Text* FieldRedText = nullptr;
+  engine::Text* FieldGrayText = nullptr;
+  engine::Button* FieldBlueButton = nullptr;
+  engine::Button* FieldGreenButton = nullptr;
+  engine::Button* FieldPurpleButton = nullptr;
+  engine::Button* FieldRedButton = nullptr;
+  engine::Button* FieldGrayButton = nullptr;
+
+  // Score board: the row containers and templates, and the detail's header.
+  engine::Object* HostContent = nullptr;
+  engine::Object* GuestContent = nullptr;
+  engine::Object* HostObject = nullptr;
+  engine::Object* GuestObject = nullptr;
+  engine::Object* ScoresMainScreen = nullptr;
+  engine::Object* ScoresDetailScreen = nullptr;
+  engine::Text* SDPlayerType = nullptr;
+  engine::Text* SDPlayerName = nullptr;
+  engine::Text* SDPlayerWins = nullptr;
+  engine::Text* SDPlayerLosses = nullptr;
+  engine::Text* SDPlayerLastWin = nullptr;
+  engine::Object* OpponentContent = nullptr;
+  engine::Object* OpponentObject = nullptr;
+
+  void OpenAdjustSpeedScreen();
+  void ChooseAdjustSpeed();  // on every change of the slider's value
+  void OpenWildCardScreen();
+  void ChooseWildCard(const std::string& selection);
+  void OpenCardBackScreen();
+  void ChooseCardBack(const std::string& selection);
+  void OpenFieldColorScreen();
+  void ChooseFieldColor(const std::string& selection);
+  // The label of a stored speed: "50%" to "500%", empty outside -5 to 5.
+  static std::string SpeedLabel(int speedFactor);
+
+  void LoadScoreDetail(const std::string& playerType, const std::string& playerName,
+                       const std::string& playerWins, const std::string& playerLosses,
+                       const std::string& playerLastWin);
   // ==== End of the settings and score-board region.
 
  private:

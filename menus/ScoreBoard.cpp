@@ -1,8 +1,207 @@
 // The score board: its panels, the rebuild when it opens and the player's detail.
+// Rows are clones of hidden templates, numbered in display order; each build
+// removes the rows of the previous one first.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/Widgets.h"
 #include "menus/Launcher.h"
 #include "menus/LauncherScreens.h"
+#include "platform/Culture.h"
+#include "platform/PreferenceStore.h"
+#include "scores/Utilities.h"
 
-void Launcher::RebuildScoreBoard() {}
+namespace {
+
+// "D4": at least four digits, zero-padded.
+std::string RowNumber(int n) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%04d", n);
+  return buf;
+}
+
+void SetText(engine::Text* t, const std::string& s) {
+  if (t != nullptr) t->setText(s);
+}
+
+engine::Text* TextOf(engine::Object* o) {
+  return o != nullptr ? o->getComponent<engine::Text>() : nullptr;
+}
+
+void RemoveRows(const engine::Object* anyObject, const char* tag) {
+  if (anyObject == nullptr || anyObject->scene() == nullptr) return;
+  for (engine::Object* row : anyObject->scene()->findWithTag(tag)) row->destroy();
+}
+
+// A clone of `rowTemplate` at the container's origin, shown, named and tagged
+// after the template with its row number.
+engine::Object* CloneRow(engine::Object* rowTemplate, engine::Object* container, const char* tag,
+                         const std::string& number) {
+  engine::Object* row = rowTemplate->clone(container);
+  if (row == nullptr) return nullptr;
+  row->setLocalPosition({0, 0, 0});
+  row->setLocalRotation(engine::Quat{});
+  row->setName(tag + number);
+  row->setTag(tag);
+  row->setActive(true);
+  return row;
+}
+
+// The part at `path` below the row, renamed `name` + the row number.
+engine::Object* Part(engine::Object* row, const char* path, const char* name,
+                     const std::string& number) {
+  engine::Object* part = row->find(path);
+  if (part != nullptr) part->setName(name + number);
+  return part;
+}
+
+// The part paths and names of one main-screen board (hosts or guests).
+struct BoardRows {
+  const char* tag;
+  const char* playerType;  // handed to LoadScoreDetail
+  const char* listKey;
+  const char *buttonPath, *labelPath, *winsPath, *lossesPath, *lastWinPath;
+  const char *buttonName, *labelName, *winsName, *lossesName, *lastWinName;
+};
+
+const BoardRows kHostRows{
+    "HostObject", "Host",        "HostList",      "Host Name",  "Host Name/Host Name Text",
+    "Host Wins",  "Host Losses", "Host Last Win", "HostButton", "HostName",
+    "HostWins",   "HostLosses",  "HostLastWin"};
+const BoardRows kGuestRows{
+    "GuestObject", "Guest",        "GuestList",      "Guest Name",  "Guest Name/Guest Name Text",
+    "Guest Wins",  "Guest Losses", "Guest Last Win", "GuestButton", "GuestName",
+    "GuestWins",   "GuestLosses",  "GuestLastWin"};
+
+// The records of one list key, most wins first; equal wins keep the list's order
+// (the order in which the players were first recorded).
+template <class Record>
+std::vector<Record> ReadPlayers(const char* listKey, std::string Record::*name) {
+  std::vector<Record> records;
+  for (const std::string& player : Utilities::GetList(listKey)) {
+    Record r;
+    r.*name = player;
+    r.totalWins = Utilities::GetScore(player) + Utilities::GetIScore(player);
+    r.totalLosses = Utilities::GetLoss(player) + Utilities::GetILoss(player);
+    r.lastWin = Utilities::GetCombinedLastWin(player);
+    records.push_back(std::move(r));
+  }
+  std::stable_sort(records.begin(), records.end(),
+                   [](const Record& a, const Record& b) { return a.totalWins > b.totalWins; });
+  return records;
+}
+
+template <class Record>
+void BuildBoard(Launcher& l, const BoardRows& rows, engine::Object* rowTemplate,
+                engine::Object* container, const std::vector<Record>& records,
+                std::string Record::*name) {
+  if (rowTemplate == nullptr || container == nullptr) return;
+  int n = 0;
+  for (const Record& r : records) {
+    const std::string number = RowNumber(++n);
+    engine::Object* row = CloneRow(rowTemplate, container, rows.tag, number);
+    if (row == nullptr) return;
+    // Found before any is renamed: the label's path runs through the button's name.
+    engine::Object* button = row->find(rows.buttonPath);
+    engine::Text* label = TextOf(row->find(rows.labelPath));
+    engine::Text* wins = TextOf(Part(row, rows.winsPath, rows.winsName, number));
+    engine::Text* losses = TextOf(Part(row, rows.lossesPath, rows.lossesName, number));
+    engine::Text* lastWin = TextOf(Part(row, rows.lastWinPath, rows.lastWinName, number));
+    if (label != nullptr) label->object().setName(rows.labelName + number);
+    if (button != nullptr) button->setName(rows.buttonName + number);
+    SetText(label, r.*name);
+    SetText(wins, std::to_string(r.totalWins));
+    SetText(losses, std::to_string(r.totalLosses));
+    SetText(lastWin, r.lastWin);
+    auto* press = button != nullptr ? button->getComponent<engine::Button>() : nullptr;
+    if (press == nullptr) continue;
+    // The header shows what the row's fields hold when it is pressed.
+    press->addListener([&l, type = rows.playerType, player = r.*name, wins, losses, lastWin] {
+      auto shown = [](engine::Text* t) { return t != nullptr ? t->text() : std::string(); };
+      l.LoadScoreDetail(type, player, shown(wins), shown(losses), shown(lastWin));
+    });
+  }
+}
+
+// The pieces of a pairing text split at "~", empty pieces kept.
+std::vector<std::string> SplitPairing(const std::string& pairing) {
+  std::vector<std::string> pieces;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t tilde = pairing.find('~', start);
+    pieces.push_back(pairing.substr(start, tilde - start));
+    if (tilde == std::string::npos) break;
+    start = tilde + 1;
+  }
+  return pieces;
+}
+
+}  // namespace
+
+void Launcher::RebuildScoreBoard() {
+  RemoveRows(HostContent, kHostRows.tag);
+  RemoveRows(GuestContent, kGuestRows.tag);
+
+  hostList = ReadPlayers<HostData>(kHostRows.listKey, &HostData::hostName);
+  BuildBoard(*this, kHostRows, HostObject, HostContent, hostList, &HostData::hostName);
+
+  guestList = ReadPlayers<GuestData>(kGuestRows.listKey, &GuestData::guestName);
+  BuildBoard(*this, kGuestRows, GuestObject, GuestContent, guestList, &GuestData::guestName);
+}
+
+void Launcher::LoadScoreDetail(const std::string& playerType, const std::string& playerName,
+                               const std::string& playerWins, const std::string& playerLosses,
+                               const std::string& playerLastWin) {
+  currentScreen = "Score Detail";
+  ObjectVisible(ScoresMainScreen, false);
+  ObjectVisible(ScoresDetailScreen, true);
+
+  SetText(SDPlayerType, playerType);
+  SetText(SDPlayerName, playerName);
+  SetText(SDPlayerWins, playerWins);
+  SetText(SDPlayerLosses, playerLosses);
+  SetText(SDPlayerLastWin, playerLastWin);
+
+  RemoveRows(OpponentContent, "OpponentObject");
+
+  // Every game records both orders of its pairing, so the pairings that begin
+  // with the player name every opponent met, whichever side each took.
+  auto& prefs = platform::prefs();
+  const std::vector<std::string> pairings = Utilities::SplitList(
+      prefs.getString("OfflineMatches") + "|" + prefs.getString("OnlineMatches"));
+  opponentList.clear();
+  for (const std::string& pairing : pairings) {
+    std::vector<std::string> pieces = SplitPairing(pairing);
+    if (pieces.size() < 2 || pieces[0] != playerName) continue;
+    OpponentData r;
+    r.playerKey = pairing;
+    r.opponentName = pieces[1];
+    r.totalWins = prefs.getInt("Score-" + pairing) + prefs.getInt("IScore-" + pairing);
+    r.totalLosses = prefs.getInt("Loss-" + pairing) + prefs.getInt("ILoss-" + pairing);
+    r.lastWin = Utilities::GetCombinedLastWin(pairing);
+    opponentList.push_back(std::move(r));
+  }
+  std::stable_sort(opponentList.begin(), opponentList.end(),
+                   [](const OpponentData& a, const OpponentData& b) {
+                     return platform::compareText(a.opponentName, b.opponentName) < 0;
+                   });
+
+  if (OpponentObject == nullptr || OpponentContent == nullptr) return;
+  int n = 0;
+  for (const OpponentData& r : opponentList) {
+    const std::string number = RowNumber(++n);
+    engine::Object* row = CloneRow(OpponentObject, OpponentContent, "OpponentObject", number);
+    if (row == nullptr) return;
+    SetText(TextOf(Part(row, "OppName", "OppName", number)), r.opponentName);
+    SetText(TextOf(Part(row, "OppWins", "OppWins", number)), std::to_string(r.totalWins));
+    SetText(TextOf(Part(row, "OppLosses", "OppLosses", number)), std::to_string(r.totalLosses));
+    SetText(TextOf(Part(row, "OppLastWin", "OppLastWin", number)), r.lastWin);
+  }
+}
 
 namespace menus {
 
