@@ -13,23 +13,28 @@ class Scene;
 
 struct InputEvent {
   // Click: a press and a release at one point. PointerDown/Up/Move: a mouse button
-  // or a finger; PointerLeave: the mouse left the window.
+  // or a finger; PointerLeave: the mouse left the window. Wheel: the mouse wheel
+  // turned over `point` by `wheel` notches.
   enum class Kind {
     Click,
     PointerDown,
     PointerUp,
     PointerMove,
     PointerLeave,
+    Wheel,
     Key,
     Text,
     Quit,
-    Redraw
+    Redraw,
+    TextEditing  // an input method's unfinished composition in `text` (empty: it ended)
   } kind = Kind::Redraw;
   Vec2 point{};  // pointer kinds: canvas units, origin at the centre, y up
   Key key = Key::Space;
   std::string text;
   bool shift = false;  // Key: Shift was held
   bool touch = false;  // pointer kinds: a finger, which hovers over nothing
+  float wheel = 0;     // Wheel: notches, positive away from the user (scrolls up)
+  bool ctrl = false;   // Key: Control (Command on a Mac) was held
 };
 
 class Backend {
@@ -51,6 +56,15 @@ class Backend {
   virtual double frameInterval() const { return 1.0 / 60.0; }
   // Writes the last presented frame as PNG; false with a reason when it cannot.
   virtual bool screenshot(const std::string& path, std::string& error) = 0;
+  // A text entry field has the keyboard focus (on) or none has (off); `area` is the
+  // field in canvas units (centre, size), where an input method shows its window.
+  virtual void setTextInput(bool /*on*/, Vec2 /*centre*/, Vec2 /*size*/) {}
+  // The system clipboard's text; without a window, a clipboard of the process.
+  virtual std::string clipboardText() { return clipboard_; }
+  virtual void setClipboardText(std::string text) { clipboard_ = std::move(text); }
+
+ private:
+  std::string clipboard_;
 };
 
 }  // namespace engine

@@ -7,6 +7,15 @@
 
 namespace engine {
 
+Component::~Component() {
+  if (Engine* e = Engine::instanceOrNull()) e->forget(this);
+}
+
+bool Component::focused() const {
+  const Engine* e = Engine::instanceOrNull();
+  return e && e->hasFocus(*this);
+}
+
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;

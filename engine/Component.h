@@ -2,6 +2,10 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
+
+#include "engine/Input.h"
+#include "engine/Math.h"
 
 namespace engine {
 
@@ -11,7 +15,7 @@ class JsonWriter;
 
 class Component {
  public:
-  virtual ~Component() = default;
+  virtual ~Component();  // the engine forgets it (focus, drag, layout)
   Component() = default;
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
@@ -34,6 +38,36 @@ class Component {
   // the pointer that carries a component answering true here (or whose ancestor does).
   virtual bool receivesClicks() const { return false; }
   virtual void onPointerClick() {}
+
+  // Keyboard focus. The engine hands the focused widget the keys and text of each
+  // frame first; a key it does not use goes on to the scene's keyboard navigation
+  // (Scene::setKeyboardNavigation). focusable: can take the focus now (a visible,
+  // enabled, interactable widget). focused(): holds the engine's focus now.
+  virtual bool focusable() const { return false; }
+  virtual bool focusOnPointerDown() const { return false; }  // entry fields, sliders
+  virtual bool wantsTextInput() const { return false; }
+  virtual bool onKey(const KeyPress&) { return false; }  // true: the key was used
+  virtual void onTextInput(std::string_view /*utf8*/) {}
+  virtual void onTextEditing(std::string_view /*composition*/) {}
+  virtual void onFocusChanged(bool /*focused*/) {}
+  bool focused() const;
+  // A descendant of this object took the focus (a scroll view brings it into view).
+  virtual void reveal(const Object& /*descendant*/) {}
+
+  // Pointer drags: on a press the engine offers the drag to the components of the
+  // object under the pointer and of its ancestors, nearest first (moved = false);
+  // once the held pointer has moved a few units, again (moved = true), and a drag
+  // taken then cancels the press. The taker gets every move and the release.
+  virtual bool beginDrag(Vec2 /*canvasPoint*/, bool /*moved*/) { return false; }
+  virtual void drag(Vec2 /*canvasPoint*/) {}
+  virtual void endDrag(Vec2 /*canvasPoint*/) {}
+  // Mouse wheel over the object or a descendant; true: used.
+  virtual bool onWheel(float /*steps*/) { return false; }
+
+  // A child of this object was added, removed, moved, shown, hidden or resized.
+  virtual void onChildrenChanged() {}
+  // Run by Engine::flushLayout for a component that asked with Engine::requestLayout.
+  virtual void performLayout() {}
 
   // Copy for Object::clone; components that return nullptr are not copied.
   virtual std::unique_ptr<Component> clone() const { return nullptr; }

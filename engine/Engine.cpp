@@ -68,6 +68,33 @@ bool inTree(const Object& o, const Object* target) {
   return false;
 }
 
+// Beyond this many canvas units a held pointer drags instead of pressing.
+constexpr float kDragSlop = 10;
+
+// The nearest object at or above `o` with a component that `take` accepts.
+template <class F>
+Component* nearestUp(Object* o, F&& take) {
+  for (; o; o = o->parent())
+    for (auto& c : o->components())
+      if (c->enabled() && take(*c)) return c.get();
+  return nullptr;
+}
+
+bool fitForFocus(const Component& c) {
+  return c.attached() && c.enabled() && !c.object().destroyed() && c.focusable() &&
+         c.object().visible();
+}
+
+void collectFocusable(const Object& o, std::vector<Component*>& out) {
+  if (!o.activeSelf() || o.destroyed()) return;
+  for (auto& c : o.components())
+    if (c->enabled() && c->focusable()) {
+      out.push_back(c.get());
+      break;  // one stop per object
+    }
+  for (std::size_t i = 0; i < o.childCount(); ++i) collectFocusable(*o.child(i), out);
+}
+
 void clickReceivers(Object& o) {
   std::vector<Component*> receivers;
   for (auto& c : o.components())
@@ -123,6 +150,9 @@ void Engine::openScene(int number) {
   std::string name = it->second.name;
   SceneBuilder builder = it->second.builder;  // the builder may register scenes
   opening_ = true;
+  focused_ = dragging_ = nullptr;
+  pendingLayout_.clear();
+  tellTextInput();
   scene_.reset();  // sequences, onDestroy, objects of the old scene
   pressed_ = hovered_ = nullptr;
   pressInside_ = false;
@@ -158,11 +188,21 @@ void Engine::handleEvent(const InputEvent& e) {
       if (k >= 0 && k < static_cast<int>(Key::Count)) {
         keys_[k] = true;
         if (e.shift) shiftKeys_[k] = true;
+        dispatchKey(KeyPress{e.key, e.shift, e.ctrl});
       }
       break;
     }
     case InputEvent::Kind::Text:
-      text_ += e.text;
+      if (Component* f = focused(); f && f->wantsTextInput())
+        f->onTextInput(e.text);
+      else
+        text_ += e.text;
+      break;
+    case InputEvent::Kind::TextEditing:
+      if (Component* f = focused(); f && f->wantsTextInput()) f->onTextEditing(e.text);
+      break;
+    case InputEvent::Kind::Wheel:
+      wheel(e.point, e.wheel);
       break;
     case InputEvent::Kind::Quit:
       quit();
@@ -204,6 +244,7 @@ void Engine::runFrame() {
   events_.insert(events_.end(), std::make_move_iterator(injected_.begin()),
                  std::make_move_iterator(injected_.end()));
   injected_.clear();  // events pushed by handlers wait for the next frame
+  flushLayout();      // changes made between frames are hit-tested where they are
   for (const InputEvent& e : events_) handleEvent(e);
   // What lies under a resting mouse changes as the scene moves.
   refreshHover();
@@ -215,12 +256,14 @@ void Engine::runFrame() {
     scene.scheduler().tick(frame_, gameTime_, realTime_);
     scene.removeDestroyed();
     forgetPressIfGone();
+    dropFocusIfUnfit();
   }
   if (pendingScene_ >= 0) {
     int n = pendingScene_;
     pendingScene_ = -1;
     openScene(n);
   }
+  flushLayout();
   if (redraw_) {
     if (!backend_->headless() && scene_) backend_->render(*scene_);
     redraw_ = false;
@@ -275,17 +318,34 @@ void Engine::pointerDown(Vec2 canvasPoint, bool touch) {
     mouseInside_ = true;
     mouse_ = canvasPoint;
   }
-  pressed_ = onCanvas(canvasPoint) ? receiverAt(canvasPoint) : nullptr;
+  bool inside = onCanvas(canvasPoint);
+  pressed_ = inside ? receiverAt(canvasPoint) : nullptr;
   pressInside_ = pressed_ != nullptr;
   pressShowsLook_ = pressed_ && showsPointerLook(*pressed_);
   if (pressShowsLook_ || hovered_) requestRedraw();
   hovered_ = nullptr;
+  downPoint_ = canvasPoint;
+  dragOffered_ = false;
+  if (dragging_) dragging_->endDrag(canvasPoint);  // a lost release
+  dragging_ = nullptr;
+  // A press on an entry field or slider focuses it; a press anywhere else ends editing.
+  Object* hit = inside ? hitTest(canvasPoint) : nullptr;
+  Component* focusTarget =
+      nearestUp(hit, [](const Component& c) { return c.focusOnPointerDown() && fitForFocus(c); });
+  if (focusTarget || focused_) setFocus(focusTarget);
+  if (!inside) return;
+  hit = hitTest(canvasPoint);  // the focus change may have hidden or moved things
+  dragging_ = nearestUp(hit, [&](Component& c) { return c.beginDrag(canvasPoint, false); });
 }
 
 Object* Engine::pointerUp(Vec2 canvasPoint, bool touch) {
   if (!touch) {
     mouseInside_ = true;
     mouse_ = canvasPoint;
+  }
+  if (Component* d = dragging_) {
+    dragging_ = nullptr;
+    d->endDrag(canvasPoint);
   }
   Object* target = pressed_;
   bool shown = pressShowsLook_ && pressInside_;
@@ -305,6 +365,19 @@ void Engine::pointerMove(Vec2 canvasPoint, bool touch) {
     mouseInside_ = true;
     mouse_ = canvasPoint;
   }
+  if (pointerHeld_ && !dragging_ && !dragOffered_ &&
+      std::hypot(canvasPoint.x - downPoint_.x, canvasPoint.y - downPoint_.y) > kDragSlop) {
+    dragOffered_ = true;
+    Object* hit = onCanvas(downPoint_) ? hitTest(downPoint_) : nullptr;
+    dragging_ = nearestUp(hit, [&](Component& c) { return c.beginDrag(downPoint_, true); });
+    if (dragging_ && pressed_) {
+      // A drag is no press: the button under it is not pressed on release.
+      if (pressShowsLook_ && pressInside_) requestRedraw();
+      pressed_ = nullptr;
+      pressInside_ = pressShowsLook_ = false;
+    }
+  }
+  if (dragging_) dragging_->drag(canvasPoint);
   if (pressed_) {
     bool inside = onCanvas(canvasPoint) && receiverAt(canvasPoint) == pressed_;
     if (inside != pressInside_ && pressShowsLook_) requestRedraw();
@@ -337,6 +410,100 @@ void Engine::forgetPressIfGone() {
     pressInside_ = pressShowsLook_ = false;
   }
   if (hovered_ && !(scene_ && inTree(scene_->root(), hovered_))) hovered_ = nullptr;
+}
+
+void Engine::wheel(Vec2 canvasPoint, float steps) {
+  if (!onCanvas(canvasPoint) || steps == 0 || !std::isfinite(steps)) return;
+  nearestUp(hitTest(canvasPoint), [steps](Component& c) { return c.onWheel(steps); });
+}
+
+Component* Engine::focused() const {
+  return focused_ && fitForFocus(*focused_) ? focused_ : nullptr;
+}
+
+void Engine::setFocus(Component* c) {
+  if (c && !fitForFocus(*c)) c = nullptr;
+  if (c == focused_) return;
+  Component* old = focused_;
+  focused_ = c;
+  requestRedraw();
+  if (old) old->onFocusChanged(false);
+  if (c && focused_ == c) {
+    c->onFocusChanged(true);
+    // Ancestors that scroll bring the newly focused widget into view.
+    for (Object* o = c->object().parent(); o; o = o->parent())
+      for (auto& comp : o->components()) comp->reveal(c->object());
+  }
+  tellTextInput();
+}
+
+void Engine::tellTextInput() {
+  Component* f = focused_;
+  bool on = f && f->wantsTextInput();
+  if (!on && !textInputOn_) return;
+  textInputOn_ = on;
+  if (!on) return backend_->setTextInput(false, {}, {});
+  Affine m = f->object().worldMatrix();
+  Vec2 size = f->object().size();
+  backend_->setTextInput(true, m.apply({0, 0}),
+                         {size.x * std::hypot(m.a, m.b), size.y * std::hypot(m.c, m.d)});
+}
+
+void Engine::dropFocusIfUnfit() {
+  if (focused_ && !fitForFocus(*focused_)) setFocus(nullptr);
+}
+
+std::vector<Component*> Engine::focusOrder() const {
+  std::vector<Component*> out;
+  if (scene_) collectFocusable(scene_->root(), out);
+  return out;
+}
+
+void Engine::moveFocus(bool backward) {
+  std::vector<Component*> order = focusOrder();
+  if (order.empty()) return setFocus(nullptr);
+  auto it = std::find(order.begin(), order.end(), focused());
+  std::size_t n = order.size(), i;
+  if (it == order.end())
+    i = backward ? n - 1 : 0;
+  else
+    i = (static_cast<std::size_t>(it - order.begin()) + (backward ? n - 1 : 1)) % n;
+  setFocus(order[i]);
+}
+
+void Engine::dispatchKey(const KeyPress& press) {
+  if (Component* f = focused(); f && f->onKey(press)) return;
+  if (!scene_ || !scene_->keyboardNavigation() || press.ctrl) return;
+  if (press.key == Key::Tab) {
+    moveFocus(press.shift);
+  } else if (press.key == Key::Escape && scene_->backHandler()) {
+    std::function<void()> back = scene_->backHandler();  // it may replace itself
+    back();
+  }
+}
+
+void Engine::forget(const Component* c) {
+  if (focused_ == c) {
+    focused_ = nullptr;
+    tellTextInput();
+  }
+  if (dragging_ == c) dragging_ = nullptr;
+  std::erase(pendingLayout_, c);
+}
+
+void Engine::requestLayout(Component& c) {
+  if (!gInstance) return;
+  auto& list = gInstance->pendingLayout_;
+  if (std::find(list.begin(), list.end(), &c) == list.end()) list.push_back(&c);
+}
+
+void Engine::flushLayout() {
+  // A layout may resize its object and so ask its parent's layout again.
+  for (int pass = 0; pass < 32 && !pendingLayout_.empty(); ++pass) {
+    std::vector<Component*> run;
+    run.swap(pendingLayout_);
+    for (Component* c : run) c->performLayout();
+  }
 }
 
 Engine::PointerLook Engine::pointerLook(const Object& o) const {

@@ -71,6 +71,26 @@ class Engine {
   enum class PointerLook { Normal, Hover, Pressed };
   PointerLook pointerLook(const Object& o) const;
 
+  // Mouse wheel at a canvas point: offered to the object under it and its ancestors.
+  void wheel(Vec2 canvasPoint, float steps);
+
+  // Keyboard focus: at most one widget holds it. focused() is nullptr when none does
+  // or the holder can no longer take it (hidden, disabled, not interactable).
+  Component* focused() const;
+  bool hasFocus(const Component& c) const { return focused() == &c; }
+  // Gives the focus to c (nullptr: to none); the old holder and the new are told.
+  void setFocus(Component* c);
+  // Tab order: the scene's focusable widgets in tree order; wraps around.
+  void moveFocus(bool backward);
+  std::vector<Component*> focusOrder() const;
+  // A component going away: it holds no focus, drag or pending layout any more.
+  void forget(const Component* c);
+
+  // Layout: a component asks to be laid out once before the frame is drawn (and
+  // before the next input is hit-tested); flushLayout runs what is pending now.
+  static void requestLayout(Component& c);
+  void flushLayout();
+
   // Something visible changed: the next frame renders.
   static void requestRedraw();
   bool redrawPending() const;
@@ -99,6 +119,9 @@ class Engine {
   void handleEvent(const InputEvent& e);
   void refreshHover();
   void forgetPressIfGone();
+  void dispatchKey(const KeyPress& press);
+  void dropFocusIfUnfit();
+  void tellTextInput();
 
   std::unique_ptr<Backend> backend_;
   struct SceneEntry {
@@ -124,6 +147,12 @@ class Engine {
   Object* hovered_ = nullptr;  // a receiver with a Button under the resting mouse
   bool mouseInside_ = false;
   Vec2 mouse_{};
+  Vec2 downPoint_{};
+  bool dragOffered_ = false;  // the held press was offered a moved drag already
+  Component* dragging_ = nullptr;
+  Component* focused_ = nullptr;
+  bool textInputOn_ = false;
+  std::vector<Component*> pendingLayout_;
   std::string text_;
 
   std::uint64_t frame_ = 0;

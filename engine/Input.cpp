@@ -10,11 +10,13 @@ namespace engine {
 namespace {
 
 // The keys before the letters, in the enum's order.
-constexpr std::array<std::string_view, 9> kSpecialNames = {
-    "Space", "Return", "Backspace", "Escape", "Tab", "Left", "Right", "Up", "Down"};
+constexpr std::array<std::string_view, 14> kSpecialNames = {
+    "Space", "Return", "Backspace", "Escape", "Tab", "Left",   "Right",
+    "Up",    "Down",   "Delete",    "Home",   "End", "PageUp", "PageDown"};
 static_assert(static_cast<std::size_t>(Key::A) == kSpecialNames.size());
 
 constexpr std::string_view kShiftPrefix = "Shift+";
+constexpr std::string_view kCtrlPrefix = "Ctrl+";
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -48,20 +50,28 @@ std::string_view keyName(Key k) {
 }
 
 std::optional<KeyPress> keyPressFromName(std::string_view name) {
-  bool shift = false;
-  if (name.size() > kShiftPrefix.size() &&
-      equalsIgnoreCase(name.substr(0, kShiftPrefix.size()), kShiftPrefix)) {
-    shift = true;
-    name.remove_prefix(kShiftPrefix.size());
+  bool shift = false, ctrl = false;
+  auto takePrefix = [&name](std::string_view prefix, bool& flag) {
+    if (flag || name.size() <= prefix.size() ||
+        !equalsIgnoreCase(name.substr(0, prefix.size()), prefix))
+      return false;
+    flag = true;
+    name.remove_prefix(prefix.size());
+    return true;
+  };
+  while (takePrefix(kShiftPrefix, shift) || takePrefix(kCtrlPrefix, ctrl)) {
   }
   auto key = keyFromName(name);
   if (!key) return std::nullopt;
-  return KeyPress{*key, shift};
+  return KeyPress{*key, shift, ctrl};
 }
 
 std::string keyPressName(KeyPress press) {
-  std::string name(keyName(press.key));
-  return press.shift ? std::string(kShiftPrefix) + name : name;
+  std::string name;
+  if (press.ctrl) name += kCtrlPrefix;
+  if (press.shift) name += kShiftPrefix;
+  name += keyName(press.key);
+  return name;
 }
 
 bool Input::keyDown(Key k) {

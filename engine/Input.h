@@ -10,21 +10,24 @@ namespace engine {
 // clang-format off
 enum class Key {
   Space, Return, Backspace, Escape, Tab, Left, Right, Up, Down,
+  Delete, Home, End, PageUp, PageDown,
   A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Count
 };
 // clang-format on
 
-// A key going down, with whether Shift was held.
+// A key going down, with whether Shift and Control (Command on a Mac) were held.
 struct KeyPress {
   Key key = Key::Space;
   bool shift = false;
+  bool ctrl = false;
   bool operator==(const KeyPress&) const = default;
 };
 
 std::optional<Key> keyFromName(std::string_view name);  // "Space", "Return", "a" or "A", ...
 std::string_view keyName(Key k);
-// A key name with an optional "Shift+" in front ("Shift+Tab"), any case.
+// A key name with optional "Ctrl+" and "Shift+" in front ("Shift+Tab", "Ctrl+V"), any
+// case and order; written back as "Ctrl+Shift+KEY".
 std::optional<KeyPress> keyPressFromName(std::string_view name);
 std::string keyPressName(KeyPress press);
 

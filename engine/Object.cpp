@@ -77,11 +77,16 @@ void Object::redrawIfShown() const {
   if (visible()) Engine::requestRedraw();
 }
 
+void Object::childrenChanged() {
+  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->onChildrenChanged();
+}
+
 Object* Object::addChild(std::string name) {
   auto child = std::make_unique<Object>(std::move(name), scene_);
   child->parent_ = this;
   Object* raw = child.get();
   children_.push_back(std::move(child));
+  childrenChanged();
   return raw;
 }
 
@@ -114,9 +119,12 @@ void Object::setParent(Object* newParent) {
   }
   bool wasShown = visible();
   if (scene_) ++scene_->hierarchyVersion_;
+  Object* oldParent = parent_;
   std::unique_ptr<Object> self = detach();
   parent_ = newParent;
   newParent->children_.push_back(std::move(self));
+  oldParent->childrenChanged();
+  if (newParent != oldParent) newParent->childrenChanged();
   if (scene_ != newParent->scene_) {
     setSceneRecursive(newParent->scene_);
     if (scene_ && scene_->awake()) scene_->awakeSubtree(*this);
@@ -130,6 +138,7 @@ void Object::bringToFront() {
   if (sib.back().get() == this) return;
   auto it = std::find_if(sib.begin(), sib.end(), [this](auto& p) { return p.get() == this; });
   std::rotate(it, it + 1, sib.end());
+  parent_->childrenChanged();
   redrawIfShown();
 }
 
@@ -151,6 +160,7 @@ void Object::setActive(bool on) {
   if (active_ == on) return;
   active_ = on;
   if (scene_) ++scene_->hierarchyVersion_;
+  tellParent();
   if (!parent_ || parent_->visible()) Engine::requestRedraw();
 }
 
@@ -169,6 +179,7 @@ void Object::setLocalPosition(Vec3 p) {
 void Object::setLocalScale(Vec3 s) {
   if (s == scale_) return;
   scale_ = s;
+  tellParent();
   redrawIfShown();
 }
 
@@ -189,6 +200,7 @@ void Object::setRotation(Quat world) {
 void Object::setSize(Vec2 s) {
   if (s.x == size_.x && s.y == size_.y) return;
   size_ = s;
+  tellParent();
   redrawIfShown();
 }
 
@@ -262,6 +274,7 @@ Object* Object::clone(Object* newParent) const {
   Object* raw = copy.get();
   raw->parent_ = newParent;
   newParent->children_.push_back(std::move(copy));
+  newParent->childrenChanged();
   raw->setSceneRecursive(newParent->scene_);
   if (raw->scene_ && raw->scene_->awake()) raw->scene_->awakeSubtree(*raw);
   raw->redrawIfShown();
@@ -279,6 +292,7 @@ void Object::destroy() {
     scene_->destroyPending_ = true;
     ++scene_->hierarchyVersion_;
   }
+  tellParent();
   redrawIfShown();
 }
 

@@ -32,9 +32,9 @@ class Object {
   Object* parent() const { return parent_; }
   std::size_t childCount() const { return children_.size(); }
   Object* child(std::size_t i) const { return children_[i].get(); }
-  Object* addChild(std::string name);         // appended as last child
-  void setParent(Object* newParent);          // moves this object, appended last
-  void bringToFront();                        // last among its siblings
+  Object* addChild(std::string name);  // appended as last child
+  void setParent(Object* newParent);   // moves this object, appended last
+  void bringToFront();                 // last among its siblings
   int siblingIndex() const;
   // Path of names from the scene root, "Root/Panel/Label"; the root's own name is
   // left out, so objects are addressed as "Panel/Label".
@@ -56,8 +56,8 @@ class Object {
   void setLocalRotation(Quat q);
   Vec3 localEulerAngles() const { return rotation_.toEuler(); }
   void setLocalEulerAngles(Vec3 degrees) { setLocalRotation(Quat::fromEuler(degrees)); }
-  Quat rotation() const;           // world rotation
-  void setRotation(Quat world);    // sets the local rotation that gives this world rotation
+  Quat rotation() const;         // world rotation
+  void setRotation(Quat world);  // sets the local rotation that gives this world rotation
   Vec3 eulerAngles() const { return rotation().toEuler(); }
 
   // Rectangle of the object, centred on its position, in its own local units.
@@ -114,6 +114,10 @@ class Object {
   std::unique_ptr<Object> detach();
   std::unique_ptr<Object> cloneDetached() const;
   void redrawIfShown() const;
+  void childrenChanged();  // tells this object's components (layouts)
+  void tellParent() {
+    if (parent_) parent_->childrenChanged();
+  }
 
   std::string name_, tag_;
   Scene* scene_ = nullptr;

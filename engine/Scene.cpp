@@ -115,7 +115,9 @@ void Scene::removeDestroyed() {
     collectMarked(*root_, marked);
     for (Object* o : marked) callOnDestroy(*o);
     for (Object* o : marked) {
+      Object* parent = o->parent();
       std::unique_ptr<Object> gone = o->detach();
+      if (parent) parent->childrenChanged();
     }
   }
 }

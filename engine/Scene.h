@@ -37,6 +37,15 @@ class Scene {
   const Object* backdrop() const { return backdrop_; }
   void setBackdrop(const Object* o) { backdrop_ = o; }
 
+  // Keyboard navigation of a screen: with it on, Tab and Shift+Tab move the engine's
+  // focus through the visible, interactable buttons, fields and sliders in tree order,
+  // Return presses a focused button, and Escape calls the back handler. Off by
+  // default, so scenes with keyboard handling of their own are left alone.
+  bool keyboardNavigation() const { return keyboardNavigation_; }
+  void setKeyboardNavigation(bool on) { keyboardNavigation_ = on; }
+  const std::function<void()>& backHandler() const { return back_; }
+  void setBackHandler(std::function<void()> fn) { back_ = std::move(fn); }
+
   // Lookups over the whole scene. findObject takes a path from the root ("A/B") or,
   // when no such path exists, the first object of that name anywhere.
   Object* findObject(std::string_view pathOrName) const;
@@ -61,6 +70,8 @@ class Scene {
   std::unique_ptr<Object> root_;
   Component* controller_ = nullptr;
   const Object* backdrop_ = nullptr;
+  bool keyboardNavigation_ = false;
+  std::function<void()> back_;
   bool awake_ = false;
   bool destroyPending_ = false;  // some object waits for removeDestroyed
   // Counts changes that can hide an object (active flags, moves, removals), so

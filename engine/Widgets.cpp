@@ -64,6 +64,12 @@ void Button::press() {
     if (fn) fn();
 }
 
+bool Button::onKey(const KeyPress& k) {
+  if (k.key != Key::Return || k.shift || k.ctrl) return false;
+  press();
+  return true;
+}
+
 Button::Look Button::look() const {
   const Engine* e = Engine::instanceOrNull();
   if (!e || !attached() || !interactable_ || !enabled()) return Look::Normal;

@@ -67,6 +67,9 @@ class Button : public Component {
   void press();
   bool receivesClicks() const override { return true; }
   void onPointerClick() override { press(); }
+  // Keyboard: it takes the focus by Tab while interactable; Return presses it.
+  bool focusable() const override { return interactable_; }
+  bool onKey(const KeyPress& k) override;
   // How it is drawn now: Pressed while a press on it is held over it, Hover while the
   // mouse rests on it; Normal whenever it cannot be pressed.
   enum class Look { Normal, Hover, Pressed };

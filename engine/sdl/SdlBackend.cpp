@@ -48,6 +48,16 @@ std::optional<Key> keyFromSdl(SDL_Keycode sym) {
       return Key::Up;
     case SDLK_DOWN:
       return Key::Down;
+    case SDLK_DELETE:
+      return Key::Delete;
+    case SDLK_HOME:
+      return Key::Home;
+    case SDLK_END:
+      return Key::End;
+    case SDLK_PAGEUP:
+      return Key::PageUp;
+    case SDLK_PAGEDOWN:
+      return Key::PageDown;
     default:
       if (sym >= SDLK_a && sym <= SDLK_z)
         return static_cast<Key>(static_cast<int>(Key::A) + (sym - SDLK_a));
@@ -55,9 +65,10 @@ std::optional<Key> keyFromSdl(SDL_Keycode sym) {
   }
 }
 
-// Keys that move a focus repeat while held; the others act once per press.
+// Keys that move a focus or erase repeat while held; the others act once per press.
 bool repeats(Key k) {
-  return k == Key::Tab || k == Key::Left || k == Key::Right || k == Key::Up || k == Key::Down;
+  return k == Key::Tab || k == Key::Left || k == Key::Right || k == Key::Up || k == Key::Down ||
+         k == Key::Backspace || k == Key::Delete || k == Key::PageUp || k == Key::PageDown;
 }
 
 InputEvent simpleEvent(InputEvent::Kind kind) {
@@ -83,6 +94,9 @@ class SdlBackend final : public Backend {
   void wake() override;
   double frameInterval() const override { return interval_; }
   bool screenshot(const std::string& path, std::string& error) override;
+  void setTextInput(bool on, Vec2 centre, Vec2 size) override;
+  std::string clipboardText() override;
+  void setClipboardText(std::string text) override;
 
  private:
   void translate(const SDL_Event& e, std::vector<InputEvent>& out);
@@ -214,6 +228,9 @@ bool SdlBackend::open(const WindowOptions& options, std::string& error) {
 
   wakeEvent_ = SDL_RegisterEvents(1);
   updateInterval();
+  // Typed text is wanted only while an entry field has the focus (an input method
+  // would otherwise take the table's keys).
+  SDL_StopTextInput();
 
   // Something on screen at once; fonts and sprites wait for the first real frame.
   SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, 255);
@@ -331,6 +348,7 @@ void SdlBackend::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
         ev.kind = InputEvent::Kind::Key;
         ev.key = *k;
         ev.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+        ev.ctrl = (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
         out.push_back(ev);
       }
       break;
@@ -339,6 +357,23 @@ void SdlBackend::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
       ev.kind = InputEvent::Kind::Text;
       ev.text = e.text.text;
       out.push_back(std::move(ev));
+      break;
+    }
+    case SDL_TEXTEDITING: {
+      InputEvent ev;
+      ev.kind = InputEvent::Kind::TextEditing;
+      ev.text = e.edit.text;
+      out.push_back(std::move(ev));
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      int x = 0, y = 0;
+      SDL_GetMouseState(&x, &y);
+      pushMouse(InputEvent::Kind::Wheel, x, y, out);
+      float steps = static_cast<float>(e.wheel.y);
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) steps = -steps;
+      out.back().wheel = steps;
       break;
     }
     default:
@@ -426,6 +461,35 @@ void SdlBackend::render(const Scene& scene) {
   SDL_RenderPresent(renderer_);
   haveFrame_ = true;
 }
+
+void SdlBackend::setTextInput(bool on, Vec2 centre, Vec2 size) {
+  if (!on) {
+    SDL_StopTextInput();
+    return;
+  }
+  // The field's rectangle in window points, for the input method's window.
+  int ww = 1, wh = 1, pw = 1, ph = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  CanvasView view = CanvasView::fit(pw, ph);
+  Vec2 topLeft = view.toPixel({centre.x - size.x / 2, centre.y + size.y / 2});
+  float kx = ww / static_cast<float>(std::max(1, pw)),
+        ky = wh / static_cast<float>(std::max(1, ph));
+  SDL_Rect r{static_cast<int>(topLeft.x * kx), static_cast<int>(topLeft.y * ky),
+             std::max(1, static_cast<int>(size.x * view.scale * kx)),
+             std::max(1, static_cast<int>(size.y * view.scale * ky))};
+  SDL_SetTextInputRect(&r);
+  SDL_StartTextInput();
+}
+
+std::string SdlBackend::clipboardText() {
+  char* text = SDL_GetClipboardText();
+  std::string out = text ? text : "";
+  SDL_free(text);
+  return out;
+}
+
+void SdlBackend::setClipboardText(std::string text) { SDL_SetClipboardText(text.c_str()); }
 
 bool SdlBackend::screenshot(const std::string& path, std::string& error) {
   if (!haveFrame_) {

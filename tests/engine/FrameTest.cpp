@@ -206,7 +206,11 @@ TEST(Frame, KeyNames) {
       {"Shift+Down", KeyPress{Key::Down, true}},
       {"Shift+", std::nullopt},
       {"Shift+F1", std::nullopt},
-      {"Ctrl+Tab", std::nullopt},
+      {"Ctrl+V", KeyPress{Key::V, false, true}},
+      {"shift+ctrl+Home", KeyPress{Key::Home, true, true}},
+      {"Ctrl+Ctrl+V", std::nullopt},
+      {"PageDown", KeyPress{Key::PageDown, false}},
+      {"Alt+Tab", std::nullopt},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(keyPressFromName(c.name), c.press) << c.name;
