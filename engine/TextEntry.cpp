@@ -1,0 +1,204 @@
+#include "engine/TextEntry.h"
+
+#include "engine/Engine.h"
+#include "engine/Object.h"
+#include "engine/Utf8.h"
+
+namespace engine {
+
+void TextEntry::redraw() const {
+  if (attached() && object().visible()) Engine::requestRedraw();
+}
+
+void TextEntry::changed() {
+  redraw();
+  // A listener may change the text or the listeners; run the list as it was.
+  std::vector<TextListener> run = changed_;
+  std::string now = text_;
+  for (auto& fn : run)
+    if (fn) fn(now);
+}
+
+void TextEntry::setText(std::string text, bool notify) {
+  composition_.clear();
+  caret_ = text.size();
+  if (text == text_) return redraw();
+  text_ = std::move(text);
+  if (notify)
+    changed();
+  else
+    redraw();
+}
+
+std::size_t TextEntry::caret() const {
+  return utf8::length(std::string_view(text_).substr(0, caret_));
+}
+
+void TextEntry::setCaret(std::size_t characters) {
+  std::size_t at = utf8::offsetOf(text_, characters);
+  if (at == caret_) return;
+  caret_ = at;
+  redraw();
+}
+
+void TextEntry::clearListeners() {
+  refused_.clear();
+  changed_.clear();
+  endEdit_.clear();
+}
+
+void TextEntry::setPlaceholder(std::string p) {
+  placeholder_ = std::move(p);
+  redraw();
+}
+void TextEntry::setFontSize(float s) {
+  fontSize_ = s;
+  redraw();
+}
+void TextEntry::setTextColor(Color c) {
+  textColor_ = c;
+  redraw();
+}
+void TextEntry::setPlaceholderColor(Color c) {
+  placeholderColor_ = c;
+  redraw();
+}
+void TextEntry::setPadding(float p) {
+  padding_ = p;
+  redraw();
+}
+
+void TextEntry::setInteractable(bool on) {
+  if (interactable_ == on) return;
+  interactable_ = on;
+  redraw();
+}
+
+void TextEntry::insert(std::string_view in) {
+  std::size_t room = maxLength_ == 0 ? static_cast<std::size_t>(-1)
+                                     : maxLength_ - std::min(maxLength_, utf8::length(text_));
+  std::string add;
+  char32_t firstRefused = 0;
+  bool refused = false;
+  for (std::size_t i = 0; i < in.size();) {
+    char32_t c = utf8::decode(in, i);
+    // One line: control characters (a pasted line break, a tab) and broken bytes go.
+    if (c < 0x20 || c == 0x7F || c == 0xFFFD) continue;
+    if (accept_ && !accept_(c)) {
+      if (!refused) firstRefused = c;
+      refused = true;
+      continue;
+    }
+    if (room == 0) break;
+    utf8::append(add, c);
+    --room;
+  }
+  if (refused) {
+    std::vector<std::function<void(char32_t)>> run = refused_;
+    for (auto& fn : run)
+      if (fn) fn(firstRefused);
+  }
+  if (add.empty()) return;
+  composition_.clear();
+  text_.insert(caret_, add);
+  caret_ += add.size();
+  changed();
+}
+
+void TextEntry::backspace() {
+  if (caret_ == 0) return;
+  std::size_t from = utf8::previous(text_, caret_);
+  text_.erase(from, caret_ - from);
+  caret_ = from;
+  changed();
+}
+
+void TextEntry::deleteForward() {
+  if (caret_ >= text_.size()) return;
+  std::size_t to = utf8::next(text_, caret_);
+  text_.erase(caret_, to - caret_);
+  changed();
+}
+
+void TextEntry::paste() {
+  Engine* e = Engine::instanceOrNull();
+  if (e) insert(e->backend().clipboardText());
+}
+
+bool TextEntry::onKey(const KeyPress& k) {
+  if (!composition_.empty()) return false;  // the input method is using the keys
+  switch (k.key) {
+    case Key::Backspace:
+      backspace();
+      return true;
+    case Key::Delete:
+      deleteForward();
+      return true;
+    case Key::Left:
+      caret_ = utf8::previous(text_, caret_);
+      redraw();
+      return true;
+    case Key::Right:
+      caret_ = utf8::next(text_, caret_);
+      redraw();
+      return true;
+    case Key::Home:
+      caret_ = 0;
+      redraw();
+      return true;
+    case Key::End:
+      caret_ = text_.size();
+      redraw();
+      return true;
+    case Key::Return:
+      // The end of the editing: the focus goes, which tells the listeners.
+      if (Engine* e = Engine::instanceOrNull(); e && e->hasFocus(*this)) e->setFocus(nullptr);
+      return true;
+    case Key::V:
+      if (!k.ctrl) return false;
+      paste();
+      return true;
+    case Key::Space:
+      return true;  // typed as text; not a press of anything else
+    default:
+      return !k.ctrl && k.key >= Key::A && k.key <= Key::Z;  // letters arrive as text
+  }
+}
+
+void TextEntry::onTextEditing(std::string_view composition) {
+  composition_ = std::string(composition);
+  redraw();
+}
+
+void TextEntry::onFocusChanged(bool focused) {
+  redraw();
+  if (focused) {
+    caret_ = text_.size();
+    return;
+  }
+  composition_.clear();
+  std::vector<TextListener> run = endEdit_;
+  std::string now = text_;
+  for (auto& fn : run)
+    if (fn) fn(now);
+}
+
+std::unique_ptr<Component> TextEntry::clone() const {
+  auto t = std::make_unique<TextEntry>();
+  t->text_ = text_;
+  t->caret_ = caret_;
+  t->maxLength_ = maxLength_;
+  t->accept_ = accept_;
+  t->refused_ = refused_;
+  t->changed_ = changed_;
+  t->endEdit_ = endEdit_;
+  t->placeholder_ = placeholder_;
+  t->fontSize_ = fontSize_;
+  t->textColor_ = textColor_;
+  t->placeholderColor_ = placeholderColor_;
+  t->padding_ = padding_;
+  t->interactable_ = interactable_;
+  return t;
+}
+
+}  // namespace engine

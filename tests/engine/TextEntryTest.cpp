@@ -1,0 +1,164 @@
+// The entry field edits by whole characters through the engine's key and text input.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineHarness.h"
+#include "engine/Backend.h"
+#include "engine/TextEntry.h"
+#include "engine/Utf8.h"
+#include "engine/Widgets.h"
+
+using namespace engine;
+using enginetest::box;
+using enginetest::Harness;
+
+namespace {
+
+struct Field {
+  TextEntry* entry = nullptr;
+  Button* other = nullptr;
+  std::vector<std::string> changes, ends;
+  std::vector<char32_t> refusals;
+  Harness h{[this](Scene& s) {
+    Object* o = box(s.root(), "Name", {400, 60}, {0, 200, 0});
+    entry = &o->addComponent<TextEntry>();
+    entry->addChangeListener([this](const std::string& t) { changes.push_back(t); });
+    entry->addEndEditListener([this](const std::string& t) { ends.push_back(t); });
+    entry->addRefusalListener([this](char32_t c) { refusals.push_back(c); });
+    Object* b = box(s.root(), "Other", {200, 60}, {0, -200, 0});
+    b->addComponent<Image>();
+    other = &b->addComponent<Button>();
+  }};
+
+  void event(InputEvent e) {
+    h.engine.pushEvent(std::move(e));
+    h.frames(1);
+  }
+  void type(const std::string& t) { event({InputEvent::Kind::Text, {}, Key::Space, t}); }
+  void key(const char* name) {
+    auto k = keyPressFromName(name);
+    ASSERT_TRUE(k) << name;
+    InputEvent e{InputEvent::Kind::Key, {}, k->key, {}};
+    e.shift = k->shift;
+    e.ctrl = k->ctrl;
+    event(e);
+  }
+  void click(Vec2 p) {
+    event({InputEvent::Kind::PointerDown, p, Key::Space, {}});
+    event({InputEvent::Kind::PointerUp, p, Key::Space, {}});
+  }
+  void focus() { click({0, 200}); }
+};
+
+}  // namespace
+
+TEST(TextEntry, EditsByWholeCharacters) {
+  // Each row: steps (t:TEXT types, k:KEY presses), then the text and the caret.
+  struct Case {
+    std::vector<std::string> steps;
+    std::string text;
+    std::size_t caret;
+  };
+  const Case cases[] = {
+      {{"t:abc"}, "abc", 3},
+      {{"t:abc", "k:Backspace"}, "ab", 2},
+      {{"t:\xCE\xB1\xCE\xB2\xCE\xB3", "k:Backspace"}, "\xCE\xB1\xCE\xB2", 2},  // Greek
+      {{"t:\xE5\xBC\xA0\xE4\xBC\x9F", "k:Left", "k:Backspace"}, "\xE4\xBC\x9F", 0},
+      {{"t:a\xF0\x9F\x98\x80z", "k:Left", "k:Left", "k:Delete"}, "az", 1},  // 4-byte char
+      {{"t:abc", "k:Home", "k:Delete", "k:End", "t:d"}, "bcd", 3},
+      {{"t:ac", "k:Left", "t:b"}, "abc", 2},
+      {{"t:ab", "k:Home", "k:Backspace", "k:Left"}, "ab", 0},  // nothing before the start
+      {{"t:ab", "k:Delete", "k:Right", "k:Right"}, "ab", 2},   // nothing after the end
+      {{"t:a\tb\nc"}, "abc", 3},                               // one line
+      {{"t:\xFF"
+        "a\xC3"},
+       "a",
+       1},  // broken bytes dropped
+  };
+  for (const Case& c : cases) {
+    Field f;
+    f.focus();
+    for (const std::string& s : c.steps) {
+      if (s[0] == 't')
+        f.type(s.substr(2));
+      else
+        f.key(s.substr(2).c_str());
+    }
+    EXPECT_EQ(f.entry->text(), c.text) << c.steps.back();
+    EXPECT_EQ(f.entry->caret(), c.caret) << c.steps.back();
+  }
+}
+
+TEST(TextEntry, LimitFilterAndPaste) {
+  Field f;
+  f.entry->setMaxLength(5);
+  f.entry->setCharacterFilter([](char32_t c) { return c != U'|' && c != U'~'; });
+  f.focus();
+  f.type("ab|c");
+  EXPECT_EQ(f.entry->text(), "abc");
+  ASSERT_EQ(f.refusals.size(), 1u);
+  EXPECT_EQ(f.refusals[0], U'|');
+  f.h.engine.backend().setClipboardText("~\xC3\xA9\xC3\xA9\xC3\xA9");
+  f.key("Ctrl+V");
+  EXPECT_EQ(f.entry->text(), "abc\xC3\xA9\xC3\xA9");  // cut at five characters
+  EXPECT_EQ(f.refusals.size(), 2u);
+  f.type("x");  // full: nothing, and no refusal either
+  EXPECT_EQ(f.entry->text(), "abc\xC3\xA9\xC3\xA9");
+  EXPECT_EQ(f.refusals.size(), 2u);
+  f.key("V");  // without Ctrl it is a letter key, whose text comes as text
+  EXPECT_EQ(f.entry->text(), "abc\xC3\xA9\xC3\xA9");
+  // Text set by code is kept whole: stored names are shown as they are.
+  f.entry->setText("a|b|c|d|e|f", false);
+  EXPECT_EQ(f.entry->text(), "a|b|c|d|e|f");
+}
+
+TEST(TextEntry, ChangeAndEndEditEvents) {
+  Field f;
+  f.type("lost");  // nothing focused: the text goes nowhere
+  EXPECT_EQ(f.entry->text(), "");
+  f.focus();
+  EXPECT_TRUE(f.entry->focused());
+  f.type("Al");
+  f.key("Backspace");
+  EXPECT_EQ(f.changes, (std::vector<std::string>{"Al", "A"}));
+  EXPECT_TRUE(f.ends.empty());
+  f.key("Return");  // ends the editing and lets the focus go
+  EXPECT_EQ(f.ends, std::vector<std::string>{"A"});
+  EXPECT_FALSE(f.entry->focused());
+  f.focus();
+  f.type("x");
+  f.click({0, -200});  // a press elsewhere ends it too
+  EXPECT_EQ(f.ends, (std::vector<std::string>{"A", "Ax"}));
+  f.entry->setText("quiet", false);
+  f.entry->setText("loud");
+  EXPECT_EQ(f.changes.back(), "loud");
+  EXPECT_EQ(f.changes.size(), 4u);
+  // A composition is shown but is not text until the input method commits it.
+  f.focus();
+  f.event({InputEvent::Kind::TextEditing, {}, Key::Space, "ni"});
+  EXPECT_EQ(f.entry->composition(), "ni");
+  f.key("Backspace");  // the input method's, not the field's
+  EXPECT_EQ(f.entry->text(), "loud");
+  f.event({InputEvent::Kind::TextEditing, {}, Key::Space, ""});
+  f.type("\xE4\xBD\xA0");
+  EXPECT_EQ(f.entry->text(), "loud\xE4\xBD\xA0");
+  // Hiding the focused field ends the editing.
+  f.entry->object().setActive(false);
+  f.h.frames(1);
+  EXPECT_EQ(f.h.engine.focused(), nullptr);
+  EXPECT_EQ(f.ends.back(), "loud\xE4\xBD\xA0");
+}
+
+TEST(TextEntry, Utf8Steps) {
+  std::string s = "a\xCE\xB1\xE5\xBC\xA0\xF0\x9F\x98\x80";
+  EXPECT_EQ(utf8::length(s), 4u);
+  EXPECT_EQ(utf8::next(s, 1), 3u);
+  EXPECT_EQ(utf8::previous(s, 10), 6u);
+  EXPECT_EQ(utf8::previous(s, 6), 3u);
+  EXPECT_EQ(utf8::offsetOf(s, 3), 6u);
+  EXPECT_EQ(utf8::offsetOf(s, 9), s.size());
+  std::string stray = "a\x80";
+  EXPECT_EQ(utf8::previous(stray, 2), 1u);
+}
