@@ -30,18 +30,25 @@ struct Automation::Running {
   std::string key, value;                // Until
   std::optional<std::string> lastValue;  // Until: the field's text after the last frame
   std::string eventAnswer;               // Event: the answer, ready before the frame
+  std::vector<InputEvent> laterEvents;   // Event: one handed to each following frame
+  std::size_t nextEvent = 0;
 };
 
 namespace {
 
 // How often a running command asks whether its answer can still be delivered.
 constexpr std::int64_t kOutputCheckFrames = 60;
+// Pointer moves between a drag's press and release, one a frame.
+constexpr int kDragMoves = 4;
+constexpr std::int64_t kMaxWheelNotches = 1000;
 
 constexpr std::string_view kCommands[] = {"frames N",
                                           "seconds T",
                                           "until KEY VALUE T",
                                           "tap PATH",
                                           "click X Y",
+                                          "drag X1 Y1 X2 Y2",
+                                          "wheel PATH N",
                                           "key NAME",
                                           "type TEXT",
                                           "get PATH",
@@ -162,13 +169,15 @@ std::optional<double> parseSeconds(std::string_view s) {
   return t;
 }
 
-// The object a click at p reaches: the topmost object under it, or the nearest
-// ancestor with a click receiver (as Engine::deliverClick walks it).
-Object* receiverAt(Engine& engine, Vec2 p) {
-  for (Object* o = engine.hitTest(p); o; o = o->parent())
-    for (auto& c : o->components())
-      if (c->enabled() && c->receivesClicks()) return o;
-  return nullptr;
+// Whether the object's widget holds the keyboard focus; nullopt when it carries none
+// that can take it (buttons, entry fields and sliders can, also while disabled).
+std::optional<bool> keyboardFocus(const Object& o) {
+  bool widget = o.getComponent<Button>() != nullptr;
+  for (const auto& c : o.components()) {
+    if (c->focused()) return true;
+    widget = widget || c->focusable() || c->focusOnPointerDown();
+  }
+  return widget ? std::optional(false) : std::nullopt;
 }
 
 void writeTree(JsonWriter& w, const Object& o) {
@@ -393,6 +402,8 @@ std::optional<std::string> Automation::dispatch(std::string_view command, std::s
   if (command == "seconds") return beginSeconds(args);
   if (command == "until") return beginUntil(args);
   if (command == "tap" || command == "click") return beginClick(command, args);
+  if (command == "drag") return beginDrag(args);
+  if (command == "wheel") return beginWheel(args);
   if (command == "key") return beginKey(args);
   if (command == "type") return beginType(args);
   if (command == "load") return beginLoad(args);
@@ -489,7 +500,7 @@ std::optional<std::string> Automation::beginClick(std::string_view command, std:
     if (!x || !y || !trim(rest).empty()) return error("usage: click X Y");
     point = {static_cast<float>(*x), static_cast<float>(*y)};
   }
-  Object* receiver = receiverAt(engine_, point);
+  Object* receiver = engine_.receiverAt(point);
   JsonWriter w;
   w.beginObject().field("ok", true);
   w.key("hit");
@@ -509,6 +520,77 @@ std::optional<std::string> Automation::beginClick(std::string_view command, std:
   return std::nullopt;
 }
 
+std::optional<std::string> Automation::beginDrag(std::string_view args) {
+  std::string_view rest = args;
+  std::optional<double> v[4];
+  for (auto& x : v) x = parseReal(takeWord(rest));
+  if (!v[0] || !v[1] || !v[2] || !v[3] || !trim(rest).empty())
+    return error("usage: drag X1 Y1 X2 Y2");
+  const Vec2 from{static_cast<float>(*v[0]), static_cast<float>(*v[1])};
+  const Vec2 to{static_cast<float>(*v[2]), static_cast<float>(*v[3])};
+  Object* receiver = engine_.receiverAt(from);
+  JsonWriter w;
+  w.beginObject().field("ok", true);
+  w.key("hit");
+  if (receiver)
+    w.value(receiver->path());
+  else
+    w.null();
+  w.field("x1", from.x).field("y1", from.y).field("x2", to.x).field("y2", to.y);
+  w.field("frames", kDragMoves + 2).endObject();
+  // As a mouse gives it: the press, a few moves a frame apart, the release.
+  auto pointer = [](InputEvent::Kind kind, Vec2 p) {
+    InputEvent e;
+    e.kind = kind;
+    e.point = p;
+    return e;
+  };
+  auto r = std::make_unique<Running>();
+  r->kind = Running::Kind::Event;
+  r->eventAnswer = w.str();
+  for (int i = 1; i <= kDragMoves; ++i) {
+    const float t = static_cast<float>(i) / kDragMoves;
+    r->laterEvents.push_back(pointer(InputEvent::Kind::PointerMove,
+                                     {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}));
+  }
+  r->laterEvents.push_back(pointer(InputEvent::Kind::PointerUp, to));
+  engine_.pushEvent(pointer(InputEvent::Kind::PointerDown, from));
+  running_ = std::move(r);
+  return std::nullopt;
+}
+
+std::optional<std::string> Automation::beginWheel(std::string_view args) {
+  auto usage = [] { return error("usage: wheel PATH N (N whole notches, not 0)"); };
+  std::string_view rest = trim(args);
+  std::size_t lastSpace = rest.find_last_of(" \t");
+  if (lastSpace == std::string_view::npos) return usage();
+  auto n = parseInt(rest.substr(lastSpace + 1));
+  std::string path;
+  if (!n || *n == 0 || *n < -kMaxWheelNotches || *n > kMaxWheelNotches ||
+      !wholeArg(rest.substr(0, lastSpace), path))
+    return usage();
+  Scene* scene = engine_.activeScene();
+  Object* o = scene ? scene->findObject(path) : nullptr;
+  if (!o) return error("no object " + path);
+  InputEvent e;
+  e.kind = InputEvent::Kind::Wheel;
+  e.point = o->worldCenter();
+  e.wheel = static_cast<float>(*n);
+  engine_.pushEvent(e);
+  JsonWriter w;
+  w.beginObject()
+      .field("ok", true)
+      .field("x", e.point.x)
+      .field("y", e.point.y)
+      .field("notches", *n)
+      .endObject();
+  auto r = std::make_unique<Running>();
+  r->kind = Running::Kind::Event;
+  r->eventAnswer = w.str();
+  running_ = std::move(r);
+  return std::nullopt;
+}
+
 std::optional<std::string> Automation::beginKey(std::string_view args) {
   std::string_view rest = args;
   std::string_view name = takeWord(rest);
@@ -519,6 +601,7 @@ std::optional<std::string> Automation::beginKey(std::string_view args) {
   e.kind = InputEvent::Kind::Key;
   e.key = key->key;
   e.shift = key->shift;
+  e.ctrl = key->ctrl;
   engine_.pushEvent(e);
   JsonWriter w;
   w.beginObject().field("ok", true).field("key", keyPressName(*key)).endObject();
@@ -574,6 +657,9 @@ std::optional<std::string> Automation::afterFrame() {
              (r.realTime ? engine_.backend().now() >= r.deadline : r.frames >= r.frameLimit);
       break;
     case Running::Kind::Event:
+      done = r.nextEvent >= r.laterEvents.size();
+      if (!done) engine_.pushEvent(r.laterEvents[r.nextEvent++]);
+      break;
     case Running::Kind::Load:
       done = true;
       break;
@@ -638,6 +724,11 @@ std::string Automation::get(std::string_view args) const {
   Vec3 euler = o->localEulerAngles();
   euler = {euler.x + 0.0f, euler.y + 0.0f, euler.z + 0.0f};  // -0 reads as 0
   Vec2 world = o->worldCenter();
+  // To a thousandth of a unit: a turned object's matrix is a hair off its true scale.
+  const Affine m = o->worldMatrix();
+  auto thousandths = [](float v) { return std::round(v * 1000.0f) / 1000.0f; };
+  const float width = thousandths(o->size().x * std::hypot(m.a, m.b));
+  const float height = thousandths(o->size().y * std::hypot(m.c, m.d));
   JsonWriter w;
   w.beginObject()
       .field("ok", true)
@@ -650,6 +741,7 @@ std::string Automation::get(std::string_view args) const {
       .field("scale", o->localScale().x);
   w.key("rotation").beginArray().value(euler.x).value(euler.y).value(euler.z).endArray();
   w.key("world").beginArray().value(world.x).value(world.y).endArray();
+  w.field("width", width).field("height", height);
   w.field("alpha", alpha);
   w.key("text");
   if (auto* t = o->getComponentInChildren<Text>())
@@ -662,6 +754,11 @@ std::string Automation::get(std::string_view args) const {
   else
     w.null();
   w.key("value").null();  // no slider widget yet
+  w.key("focused");
+  if (auto focus = keyboardFocus(*o))
+    w.value(*focus);
+  else
+    w.null();
   w.key("image");
   auto* img = o->getComponent<Image>();
   if (img && img->sprite() != 0)

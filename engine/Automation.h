@@ -13,12 +13,29 @@
 //   tap PATH              click (press and release) at the centre of the object
 //                                                               -> "hit" (path or null),"x","y"
 //   click X Y             click at canvas point (X, Y)          -> "hit","x","y"
+//   drag X1 Y1 X2 Y2      a mouse drag in canvas units: the button goes down at (X1, Y1),
+//                         the pointer moves there in 4 steps, one a frame, and the button
+//                         comes up at (X2, Y2); answered after the frame that handled the
+//                         release                               -> "hit" (the receiver
+//                         under the press, or null),"x1","y1","x2","y2","frames" (6)
+//   wheel PATH N          the mouse wheel turned N notches (a whole number, not 0;
+//                         positive away from the user) over the object's centre
+//                                                               -> "x","y","notches"
 //   key NAME              a key going down: Space, Return (or Enter), Backspace, Escape,
-//                         Tab, Left, Right, Up, Down, A..Z; "Shift+" in front holds Shift
-//                         (Shift+Tab)                           -> "key"
+//                         Tab, Left, Right, Up, Down, Delete, Home, End, PageUp, PageDown,
+//                         A..Z; "Shift+" and "Ctrl+" in front hold Shift and Control
+//                         (Shift+Tab, Ctrl+V)                   -> "key"
 //   type TEXT             the rest of the line as typed text
-//   get PATH              "path","tag","active","visible","x","y","scale","rotation":[x,y,z],
-//                         "world":[x,y],"alpha","text","interactable","value","image"
+//   get PATH              "path","tag","active","visible","x","y" (local position),
+//                         "scale" (local),"rotation":[x,y,z] (local, degrees),
+//                         "world":[x,y] (the centre in canvas units),"width","height" (the
+//                         rectangle in canvas units, to 0.001: its size times its world
+//                         scale),
+//                         "alpha" (with the fade groups above),"text" (of the first label
+//                         in or under it, or null),"interactable" (buttons, else null),
+//                         "value" (sliders, else null),"focused" (whether an entry field,
+//                         slider or button has the keyboard focus, else null),"image"
+//                         (the sprite's name, or null)
 //   find NAME | find tag:TAG                                    -> "paths":[...]
 //   tree                  "tree":{"name","active","children":[...]}
 //   pref has KEY          -> "exists"
@@ -31,8 +48,9 @@
 //   screenshot FILE       the last presented frame as PNG (window back-end only)
 //   help                  -> "commands":[...]
 //   quit                  answers, then the engine quits
-// tap, click, key and type hand the event to the next frame and answer after that one
-// frame, so the event has been handled when the answer arrives.
+// tap, click, key, type and wheel hand the event to the next frame and answer after
+// that one frame (drag after its last), so the event has been handled when the answer
+// arrives.
 //
 // Pacing: with the headless back-end the game moves only as commands ask (the loop
 // waits for the next command whenever none is running), so runs are repeatable. With
@@ -120,6 +138,8 @@ class Automation {
   std::optional<std::string> beginSeconds(std::string_view args);
   std::optional<std::string> beginUntil(std::string_view args);
   std::optional<std::string> beginClick(std::string_view command, std::string_view args);
+  std::optional<std::string> beginDrag(std::string_view args);
+  std::optional<std::string> beginWheel(std::string_view args);
   std::optional<std::string> beginKey(std::string_view args);
   std::optional<std::string> beginType(std::string_view args);
   std::optional<std::string> beginLoad(std::string_view args);

@@ -77,6 +77,7 @@ class AutomationTest : public ::testing::Test {
     panel->addComponent<engine::FadeGroup>().setAlpha(0.5f);
     engine::Object* label = panel->addChild("Label");
     label->setLocalPosition({10, 20, 0});
+    label->setSize({40, 20});
     label->setLocalScale(0.5f);
     label->setLocalEulerAngles({0, 0, 90});
     label->addComponent<engine::Text>().setText("Hello");
@@ -186,6 +187,62 @@ TEST_F(AutomationTest, TapClicksTheObjectCentreAndRunsOneFrame) {
   EXPECT_EQ(controller_->presses, 3);
 }
 
+// A drag goes through the pointer path a frame at a time: the press is held over
+// the button while the pointer is on it, and the button is pressed only when the
+// drag both starts and ends on it.
+TEST_F(AutomationTest, DragPressesMovesAndReleasesOverFrames) {
+  struct LookRecorder : engine::Component {
+    void update() override {
+      engine::Object* b = engine::Engine::instance().activeScene()->findObject("Button");
+      looks.push_back(engine::Engine::instance().pointerLook(*b) ==
+                      engine::Engine::PointerLook::Pressed);
+    }
+    std::vector<bool> looks;
+  };
+  auto& recorder =
+      engine_->activeScene()->root().addChild("Recorder")->addComponent<LookRecorder>();
+  struct Case {
+    const char* command;
+    const char* hit;
+    int presses;
+    std::vector<bool> held;  // the button looks pressed, frame by frame
+  } cases[] = {
+      {"drag 190 -300 210 -290", "Button", 1, {true, true, true, true, true, false}},
+      {"drag 200 -300 600 -300", "Button", 0, {true, false, false, false, false, false}},
+      {"drag 600 -300 200 -300", nullptr, 0, {false, false, false, false, false, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    controller_->presses = 0;
+    recorder.looks.clear();
+    std::uint64_t before = engine_->frameCount();
+    JsonValue v = run(c.command);
+    ASSERT_TRUE(ok(v));
+    EXPECT_EQ(engine_->frameCount() - before, 6u);
+    EXPECT_EQ(text(v, "frames"), "6");
+    if (c.hit)
+      EXPECT_EQ(text(v, "hit"), c.hit);
+    else
+      EXPECT_TRUE(v.get("hit")->isNull());
+    EXPECT_EQ(controller_->presses, c.presses);
+    EXPECT_EQ(recorder.looks, c.held);
+  }
+  JsonValue v = run("drag 1.5 -2 3 4.25");
+  EXPECT_EQ(text(v, "x1"), "1.5");
+  EXPECT_EQ(text(v, "y2"), "4.25");
+}
+
+TEST_F(AutomationTest, WheelTurnsOverTheObjectCentreInOneFrame) {
+  std::uint64_t before = engine_->frameCount();
+  JsonValue v = run("wheel Button -3");
+  ASSERT_TRUE(ok(v));
+  EXPECT_EQ(text(v, "x"), "200");
+  EXPECT_EQ(text(v, "y"), "-300");
+  EXPECT_EQ(text(v, "notches"), "-3");
+  EXPECT_EQ(engine_->frameCount() - before, 1u);
+  EXPECT_EQ(text(run("wheel \"Panel/Label\" 2"), "x"), "10");
+}
+
 TEST_F(AutomationTest, KeyAndTypeAreHandledInTheFrameBeforeTheAnswer) {
   JsonValue v = run("key space");
   EXPECT_TRUE(ok(v));
@@ -212,6 +269,10 @@ TEST_F(AutomationTest, GetDescribesAnObject) {
   EXPECT_TRUE(v.get("interactable")->isNull());
   EXPECT_TRUE(v.get("image")->isNull());
   EXPECT_TRUE(v.get("value")->isNull());
+  EXPECT_TRUE(v.get("focused")->isNull());
+  // The rectangle in canvas units: its size at its world scale, however it is turned.
+  EXPECT_EQ(text(v, "width"), "20");
+  EXPECT_EQ(text(v, "height"), "10");
 
   EXPECT_EQ(text(run("get Inner"), "alpha"), "0.25");
 
@@ -220,6 +281,11 @@ TEST_F(AutomationTest, GetDescribesAnObject) {
   EXPECT_EQ(text(v, "interactable"), "true");
   EXPECT_EQ(text(v, "image"), "test-face");
   EXPECT_EQ(text(v, "tag"), "Group");
+  EXPECT_EQ(text(v, "width"), "100");
+  EXPECT_EQ(text(v, "height"), "50");
+  EXPECT_EQ(text(v, "focused"), "false");
+  engine_->setFocus(engine_->activeScene()->findObject("Button")->getComponent<engine::Button>());
+  EXPECT_EQ(text(run("get Button"), "focused"), "true");
 
   v = run("get Hidden");
   EXPECT_EQ(text(v, "active"), "false");
@@ -341,6 +407,15 @@ TEST_F(AutomationTest, BadCommandsAreAnsweredWithAnError) {
                        "tap Nowhere",
                        "click 1",
                        "click a b",
+                       "drag 1 2 3",
+                       "drag 1 2 3 x",
+                       "drag 1 2 3 4 5",
+                       "wheel",
+                       "wheel Button",
+                       "wheel Button 0",
+                       "wheel Button 1.5",
+                       "wheel Button 1001",
+                       "wheel Nowhere 1",
                        "key",
                        "key Space Return",
                        "type",
