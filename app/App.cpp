@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/LauncherStandIn.h"
 #include "app/Simulate.h"
 #include "art/CardArt.h"
 #include "engine/Automation.h"
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
+#include "menus/LauncherScene.h"
 #include "platform/DataDir.h"
 #include "platform/DebugMode.h"
 #include "platform/PreferenceStore.h"
@@ -112,8 +112,9 @@ int takeOverStandardOutput() {
 
 void setUpGame(engine::Engine& engine) {
   art::defineSprites();
+  menus::registerSplashScene(engine);
+  menus::registerLauncherScene(engine);
   table::registerTableScene(engine);
-  registerLauncherStandIn(engine);
 }
 
 int runGame(const Options& options) {
@@ -150,8 +151,7 @@ int runGame(const Options& options) {
   {
     engine::Engine engine(std::move(backend));
     setUpGame(engine);
-    loadPlayerNames();
-    engine.loadScene(table::kTableSceneNumber);
+    engine.loadScene(menus::kSplashSceneNumber);
     if (options.automation) {
       engine::Automation driver(engine, engine::Automation::fdSink(answerFd),
                                 engine::Automation::fdOpen(answerFd));

@@ -53,8 +53,13 @@ struct Game {
     if (!process->started()) return false;
     for (const auto& p : prefs)
       if (!ask("pref set " + p)) return false;
-    // The stored choices are read when the table opens: open it again.
-    return prefs.empty() || (ask("load 2") && ask("frames 2"));
+    // Through the splash and the launcher's Play, which read the stored choices.
+    std::string error;
+    if (!e2e::openTable(*client, error)) {
+      std::fprintf(stderr, "idle_cpu: the table did not open: %s\n", error.c_str());
+      return false;
+    }
+    return ask("frames 2");
   }
   std::optional<engine::JsonValue> answer(const std::string& command, double timeout = 60) {
     auto a = client->ask(command, timeout);

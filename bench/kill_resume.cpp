@@ -141,7 +141,10 @@ bool Run::checkRestart(e2e::GameClient& c) {
     return fail("the saved game was lost (" + was + ")");
   }
 
-  // The table resumes at the saved hand counts and deals afresh.
+  // The table resumes at the saved hand counts and deals afresh: the splash opens it
+  // for a saved game, the launcher's Play otherwise.
+  std::string error;
+  if (!e2e::openTable(c, error)) return fail("the table did not open: " + error);
   if (!ask(c, "frames 1")) return false;
   auto st = ask(c, "state");
   if (!st) return false;
@@ -167,6 +170,10 @@ bool Run::playALife(e2e::ChildProcess& game, e2e::GameClient& c) {
   const int looks = std::uniform_int_distribution<int>(1, 150)(rng_);
   for (int i = 0; i < looks; ++i) {
     if (!player.step()) return fail("playing: " + player.error());
+    // A won game goes back to the launcher; the next game is played as well.
+    std::string error;
+    if (player.view().scene == 1 && !e2e::openTable(c, error))
+      return fail("the table did not open again: " + error);
     Record r;
     if (!read(c, r) || !consistent(r)) return false;
     const bool changed = r.text() != seen_.text();
@@ -194,8 +201,8 @@ int Run::play(int kills) {
   if (dir_.empty()) return fail("no temporary directory"), 1;
   const std::string data = dir_ + "/data";
   {
-    // A game against the Hard computer at the fastest speed; the names are taken
-    // when the program starts.
+    // A game against the Hard computer at the fastest speed, as chosen in the
+    // launcher of an earlier run.
     e2e::ChildProcess setup({binary_, "--headless", "--automation", "--data-dir", data}, {},
                             dir_ + "/stderr.txt");
     e2e::GameClient c(setup);

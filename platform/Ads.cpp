@@ -89,4 +89,15 @@ const char* AdSettings::bannerAppId() { return TENSLOTS_BANNER_APP_ID; }
 const char* AdSettings::bannerAdUnitId() { return TENSLOTS_BANNER_UNIT_ID; }
 const char* AdSettings::videoGameId() { return TENSLOTS_VIDEO_GAME_ID; }
 
+Banner* requestBottomBanner() {
+  static std::unique_ptr<Banner> shown;
+  std::unique_ptr<Banner> banner =
+      bannerAds().createBanner(AdSettings::bannerAdUnitId(), BannerAdService::Position::Bottom);
+  if (banner != nullptr) {
+    banner->loadAd();
+    shown = std::move(banner);
+  }
+  return shown.get();
+}
+
 }  // namespace platform

@@ -47,6 +47,12 @@ VideoAdService& videoAds();
 void setBannerAds(std::unique_ptr<BannerAdService> s);  // nullptr restores the desktop one
 void setVideoAds(std::unique_ptr<VideoAdService> s);
 
+// The process's one banner at the bottom of the screen: it belongs to the process,
+// not to a scene, so it stays shown across scenes. A request creates and loads a new
+// banner that replaces the one shown, so banners never stack; a request that yields
+// none keeps the old one. Returns the banner shown (nullptr when there is none).
+Banner* requestBottomBanner();
+
 // Build settings of the advertising services.
 struct AdSettings {
   static const char* bannerAppId();

@@ -1,5 +1,6 @@
 // The real program without a window, driven through the automation driver: it
-// starts on the table, deals after "Start Game" and waits for the first draw.
+// starts on the splash, reaches the table through the launcher, deals after "Start
+// Game" and waits for the first draw.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "e2e/GameProcess.h"
+#include "e2e/TablePlayer.h"
 
 namespace {
 
@@ -55,6 +57,10 @@ void playToFirstDraw(ChildProcess& game, std::string& deck) {
   ASSERT_TRUE(game.started()) << game.startError();
   GameClient client(game);
 
+  auto splash = ASK(client, "scene");
+  EXPECT_EQ(field(splash, "name"), "Splash");
+  std::string error;
+  ASSERT_TRUE(e2e::openTable(client, error)) << error;
   auto scene = ASK(client, "scene");
   EXPECT_EQ(field(scene, "scene"), "2");
   EXPECT_EQ(field(scene, "name"), "PassPlay");
@@ -156,6 +162,8 @@ TEST_F(HeadlessGame, DebugTextOnlyWithTheDebugOption) {
         start("1", debug ? std::vector<std::string>{"--debug"} : std::vector<std::string>{});
     ASSERT_TRUE(game.started()) << game.startError();
     GameClient client(game);
+    std::string error;
+    ASSERT_TRUE(e2e::openTable(client, error)) << error;
     ASSERT_EQ(field(ASK(client, "until currentStep Step02StartGame 10"), "reached"), "true");
     auto text = ASK(client, "get DebugText");
     EXPECT_TRUE(isOk(text)) << client.lastLine();

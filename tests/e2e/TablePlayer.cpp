@@ -1,6 +1,7 @@
 #include "e2e/TablePlayer.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace e2e {
 
@@ -24,6 +25,93 @@ std::string cardPath(int k) {
 }
 
 }  // namespace
+
+namespace {
+
+// The answer to command when it is ok; nullopt with error set otherwise.
+std::optional<engine::JsonValue> askOk(GameClient& client, const std::string& command,
+                                       std::string& error) {
+  auto a = client.ask(command);
+  if (!a) {
+    error = command + ": " + client.lastError();
+    return std::nullopt;
+  }
+  if (!isOk(*a)) {
+    error = "'" + command + "' answered " + client.lastLine();
+    return std::nullopt;
+  }
+  return a;
+}
+
+// The active scene's number, -1 when the answer is missing.
+int sceneNumber(GameClient& client, std::string& error) {
+  auto a = askOk(client, "scene", error);
+  return a ? number(*a, "scene") : -1;
+}
+
+// The stored text under key, "" when absent.
+std::string storedText(GameClient& client, const std::string& key, std::string& error) {
+  auto a = askOk(client, "pref get " + key, error);
+  return a && field(*a, "exists") == "true" ? field(*a, "value") : "";
+}
+
+bool blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+bool tapHits(GameClient& client, const std::string& path, std::string& error) {
+  auto a = askOk(client, "tap " + path, error);
+  if (!a) return false;
+  if (field(*a, "hit") != path) {
+    error = "tap " + path + " hit " + field(*a, "hit");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool openTable(GameClient& client, std::string& error) {
+  int scene = sceneNumber(client, error);
+  if (scene == 2) return true;
+  // Names go into the store before the launcher reads them as it starts.
+  const bool passAndPlay = storedText(client, "LocalPlayType", error) == "PassAndPlay";
+  const std::string level = storedText(client, "ComputerDifficulty", error);
+  bool stored = false;
+  if (blank(storedText(client, "PlayerName", error))) {
+    if (!askOk(client, "pref set PlayerName text Player", error)) return false;
+    stored = true;
+  }
+  if (passAndPlay && blank(storedText(client, "GuestName", error))) {
+    if (!askOk(client, "pref set GuestName text Guest", error)) return false;
+    stored = true;
+  }
+  if (scene == 0 && !askOk(client, "key Space", error)) return false;
+  if (scene == 1 && stored && !askOk(client, "load 1", error)) return false;
+  for (int i = 0; i < 10 && scene != 1 && scene != 2; ++i) {
+    if (!askOk(client, "frames 1", error)) return false;
+    scene = sceneNumber(client, error);
+  }
+  if (scene == 2) return true;
+  if (scene != 1) {
+    if (error.empty())
+      error = "neither the launcher nor the table opened: scene " + std::to_string(scene);
+    return false;
+  }
+  // One frame for the launcher's start-up and its first refresh.
+  auto ready = askOk(client, "until readyToUpdate true 5", error);
+  if (!ready || !askOk(client, "frames 1", error)) return false;
+  const std::string choice = passAndPlay         ? "PassNPlayButton"
+                             : level == "Medium" ? "ComputerMediumButton"
+                             : level == "Hard"   ? "ComputerHardButton"
+                                                 : "ComputerEasyButton";
+  if (!tapHits(client, "MainScreenObject/" + choice, error)) return false;
+  if (!tapHits(client, "MainScreenObject/PlayGameButtonObject", error)) return false;
+  for (int i = 0; i < 10; ++i) {
+    if (sceneNumber(client, error) == 2) return true;
+    if (!askOk(client, "frames 1", error)) return false;
+  }
+  error = "Play did not open the table";
+  return false;
+}
 
 bool TablePlayer::ask(const std::string& command, engine::JsonValue* answer) {
   auto a = client_.ask(command);

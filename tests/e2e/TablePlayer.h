@@ -1,8 +1,8 @@
 // Plays player 1 of a table game through the automation driver, by taps as a person
 // would: "Start Game", the top of the draw pile, every slot card the active card
 // fits, then "Discard". Between its moves it lets a few frames pass, and single
-// frames while the table is leaving, so the launcher scene is seen (it opens the
-// table again on the next frame).
+// frames while the table is leaving, so the return to the launcher is seen.
+// openTable takes the program from its start (or the launcher) to the table.
 #pragma once
 
 #include <string>
@@ -19,6 +19,14 @@ struct TableView {
   int controllingPlayer = 0;
   bool started = false;  // the table's start-up has run (its state is meaningful)
 };
+
+// From the splash or the launcher to the table, as a person would: a key skips the
+// splash (which opens the table itself when a game is saved); in the launcher the
+// stored choice of opponent is pressed (pass and play, or the computer level, Easy
+// when none is stored) and then Play. Names the store lacks are stored first ("Player"
+// and, for pass and play, "Guest"), as if typed. False, with the reason in error,
+// when the table did not open.
+bool openTable(GameClient& client, std::string& error);
 
 class TablePlayer {
  public:

@@ -36,7 +36,7 @@ class WholeGame : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(dir_.path().empty());
     std::ofstream(dir_.path() + "/hand8.txt") << "\n";
-    // The table opens at start-up, so the choices go into the store in a run of their own.
+    // The choices go into the store in a run of their own, as a player made them earlier.
     ChildProcess setup = start("1");
     ASSERT_TRUE(setup.started()) << setup.startError();
     GameClient client(setup);
@@ -55,8 +55,14 @@ class WholeGame : public ::testing::Test {
                         {}, dir_.path() + "/stderr.txt");
   }
 
-  // Runs the table's start-up: it waits for "Start Game" (player 1 starts every visit).
+  // From the start of the program (or the launcher) to the table, and the table's
+  // start-up: it waits for "Start Game" (player 1 starts every visit).
   static bool WaitForTheTable(GameClient& client) {
+    std::string error;
+    if (!e2e::openTable(client, error)) {
+      ADD_FAILURE() << "the table did not open: " << error;
+      return false;
+    }
     auto answer = client.ask("until currentStep Step02StartGame 10");
     if (answer && isOk(*answer) && field(*answer, "reached") == "true") return true;
     ADD_FAILURE() << "the table did not start: " << client.lastLine() << client.lastError();
@@ -177,9 +183,10 @@ TEST_F(WholeGame, PlayedToTheEndRecordsTheResultOnce) {
   EXPECT_GT(player.taps(), 4);
   ExpectStore(client, watch.expected, "after the game");
 
-  // The launcher opens the table again on a new game from 8 to 8.
-  auto fresh = client.ask("until currentStep Step02StartGame 30");
-  ASSERT_TRUE(fresh && isOk(*fresh) && field(*fresh, "reached") == "true") << client.lastLine();
+  // Back in the launcher, whose Play opens the table again on a new game from 8 to 8.
+  auto launcher = client.ask("until readyToUpdate true 10");
+  ASSERT_TRUE(launcher && field(*launcher, "reached") == "true") << client.lastLine();
+  ASSERT_TRUE(WaitForTheTable(client));
   auto state = client.ask("state");
   ASSERT_TRUE(state && isOk(*state)) << client.lastLine();
   EXPECT_EQ(field(*state->get("state"), "player1Score"), "8");

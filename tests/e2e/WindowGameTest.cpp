@@ -15,6 +15,7 @@
 
 #include "e2e/GameProcess.h"
 #include "e2e/PngReader.h"
+#include "e2e/TablePlayer.h"
 
 namespace {
 
@@ -127,6 +128,8 @@ TEST(WindowGame, DealsAndTheScreenshotShowsTheCards) {
     return a ? *a : engine::JsonValue();
   };
 
+  std::string error;
+  ASSERT_TRUE(e2e::openTable(client, error)) << error;
   auto ready = ask("until currentStep Step02StartGame 20", 40);
   ASSERT_EQ(field(ready, "reached"), "true") << client.lastLine();
   std::string before = dir.path() + "/before.png";
@@ -222,6 +225,8 @@ WindowShot shotOfAWindow(const std::string& screen, const std::string& window) {
                     {"DISPLAY=:" + std::to_string(display.number)}, dir.path() + "/stderr.txt");
   EXPECT_TRUE(game.started()) << game.startError();
   GameClient client(game);
+  std::string error;
+  EXPECT_TRUE(e2e::openTable(client, error)) << error;
   auto ready = client.ask("until currentStep Step02StartGame 20", 40);
   EXPECT_TRUE(ready && field(*ready, "reached") == "true") << client.lastLine();
   client.ask("frames 2");

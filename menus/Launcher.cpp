@@ -1,0 +1,196 @@
+// The launcher's start-up, its screens and its frame handler.
+#include "menus/Launcher.h"
+
+#include <array>
+
+#include "engine/Engine.h"
+#include "engine/Json.h"
+#include "engine/Object.h"
+#include "engine/Widgets.h"
+#include "platform/Ads.h"
+#include "platform/DebugMode.h"
+#include "platform/Log.h"
+#include "platform/Network.h"
+#include "scores/Utilities.h"
+
+namespace {
+
+// The trace line of an operation: a debugging aid, on the console in debug runs only.
+void Trace(const char* operation) {
+  if (platform::debugMode()) platform::logLine(std::string("Launcher-") + operation);
+}
+
+struct ScreenEntry {
+  const char* name;
+  engine::Object* Launcher::*panel;
+};
+
+// The screens DisplayScreen opens, and the settings sub-screens that open over
+// Settings; nothing else opens.
+constexpr std::array<ScreenEntry, 10> kScreens{{
+    {"Main Screen", &Launcher::MainScreenObject},
+    {"Error Screen", &Launcher::ErrorScreenObject},
+    {"Settings Screen", &Launcher::SettingsScreenObject},
+    {"Scores Main Screen", &Launcher::ScoresMainScreenObject},
+    {"Scores Detail Screen", &Launcher::ScoresDetailScreenObject},
+    {"Clear Choice Screen", &Launcher::ClearChoiceScreenObject},
+    {"Backup Choice Screen", &Launcher::BackupChoiceScreenObject},
+    {"Restore Choice Screen", &Launcher::RestoreChoiceScreenObject},
+    {"Complete Screen", &Launcher::CompleteScreenObject},
+    {"How To Play Screen", &Launcher::HowToPlayScreenObject},
+}};
+constexpr std::array<ScreenEntry, 5> kSettingScreens{{
+    {"Privacy Screen", &Launcher::PrivacyScreenObject},
+    {"Field Color Screen", &Launcher::FieldColorScreenObject},
+    {"Card Background Screen", &Launcher::CardBackgroundScreenObject},
+    {"Wild Card Screen", &Launcher::WildCardScreenObject},
+    {"Adjust Speed Screen", &Launcher::AdjustSpeedScreenObject},
+}};
+
+}  // namespace
+
+void Launcher::start() {
+  Trace("Start");
+  // The table runs on its own speed; menus run in real time.
+  engine::Engine::instance().setTimeScale(1);
+  readyToUpdate = false;
+  if (!offlineGame) {
+    // The sign-in sequences come with the games service; until then a scene that is
+    // not offline resets the connection state and signs in to nothing.
+    GP::googleConnected = false;
+    GP::playFabConnected = false;
+  }
+  oneTimeAction = false;
+  Utilities::EmptyLog();
+  Initialize();
+}
+
+void Launcher::Initialize() {
+  Trace("Initialize");
+  // LEGACY IMPORT: the one-time import of the old score file goes here
+  // (menus/LegacyImport.h, being written alongside).
+  appID = platform::AdSettings::bannerAppId();
+  platform::bannerAds().initialize(appID);
+  RequestBanner();
+  readyToUpdate = true;
+  DisplayScreen("Main Screen");
+  currentScreen = "Main Menu";
+  oneTimeAction = true;
+}
+
+void Launcher::RequestBanner() { bannerView = platform::requestBottomBanner(); }
+
+void Launcher::update() {
+  if (!readyToUpdate) return;
+  if (updatedHostNickName) HostNameChangeRefresh();
+  if (updatedGuestNickName) GuestNameChangeRefresh();
+  if (currentScreen == "Main Menu" && oneTimeAction) {
+    oneTimeAction = false;
+    MainMenuRefresh();
+  }
+  if (currentScreen == "Settings Screen" && oneTimeAction) {
+    oneTimeAction = false;
+    SettingsRefresh();
+  }
+  if (currentScreen == "Scores Main Screen" && oneTimeAction) {
+    oneTimeAction = false;
+    RebuildScoreBoard();
+  }
+}
+
+void Launcher::DisplayScreen(const std::string& screenName) {
+  for (const ScreenEntry& s : kScreens) ObjectVisible(this->*s.panel, false);
+  for (const ScreenEntry& s : kSettingScreens) ObjectVisible(this->*s.panel, false);
+  for (const ScreenEntry& s : kScreens) {
+    if (screenName != s.name) continue;
+    ObjectVisible(this->*s.panel, true);
+    currentScreen = screenName;
+    oneTimeAction = true;
+    if (screenName == "Clear Choice Screen") previousScreen = "Settings Screen";
+    return;
+  }
+}
+
+void Launcher::DisplaySettingScreen(const std::string& screenName) {
+  for (const ScreenEntry& s : kSettingScreens) ObjectVisible(this->*s.panel, false);
+  for (const ScreenEntry& s : kSettingScreens) {
+    if (screenName != s.name) continue;
+    ObjectVisible(this->*s.panel, true);
+    currentScreen = screenName;
+    oneTimeAction = true;
+    return;
+  }
+}
+
+void Launcher::OnClickOpenScoreDetail() { DisplayScreen("Scores Detail Screen"); }
+
+void Launcher::CloseCompleteScreen() { DisplayScreen(previousScreen); }
+
+void Launcher::CloseErrorScreen() { ObjectVisible(ErrorScreen, false); }
+
+void Launcher::ExitReturnButton() {
+  Trace("ExitReturnButton");
+  engine::Engine::instance().quit();
+}
+
+void Launcher::DisplayCompleteScreen(const std::string& msg) {
+  DisplayScreen("Complete Screen");
+  if (CompleteText != nullptr) CompleteText->setText(msg);
+}
+
+void Launcher::DisplayErrorMsg(const std::string& errorMsg) {
+  ObjectVisible(ErrorScreen, true);
+  if (ErrorText != nullptr) ErrorText->setText(errorMsg);
+}
+
+void Launcher::ObjectVisible(engine::Object* obj, bool newVisiblityStatus) {
+  if (obj == nullptr) return;
+  // Hiding something already hidden by its parent leaves its own flag alone, so it
+  // shows again with the parent.
+  if (newVisiblityStatus && !obj->visible()) obj->setActive(true);
+  if (!newVisiblityStatus && obj->visible()) obj->setActive(false);
+}
+
+void Launcher::Debug(const std::string& message) { platform::logLine(message); }
+
+void Launcher::OnApplicationPause(bool shown) {
+  engine::Engine::instance().setTimeScale(shown ? 1.0f : 0.0f);
+}
+
+void Launcher::SettingsRefresh() {
+  std::string status;
+  switch (platform::networkReachability()) {
+    case platform::NetworkReachability::NotReachable:
+      status = "Internet: Not Reachable";
+      break;
+    case platform::NetworkReachability::ViaCarrierData:
+      status = "Internet: Reachable Via Data";
+      break;
+    case platform::NetworkReachability::ViaLocalAreaNetwork:
+      status = "Internet: Reachable Via LAN";
+      break;
+  }
+  status += "\n";
+  status += GP::googleConnected ? "Google: Connected (" + GP::googleUserName + ")"
+                                : std::string("Google: Not Connected");
+  status += "\n";
+  status += GP::playFabConnected ? "PlayFab: Connected (" + GP::playFabID + ")"
+                                 : std::string("PlayFab: Not Connected");
+  for (engine::Button* b : {BackupScoresButton, RestoreScoresButton})
+    if (b != nullptr) b->setInteractable(GP::playFabConnected);
+  if (ConnectionStatusText != nullptr) ConnectionStatusText->setText(status);
+  for (const ScreenEntry& s : kSettingScreens) ObjectVisible(this->*s.panel, false);
+}
+
+void Launcher::writeState(engine::JsonWriter& w) const {
+  w.beginObject();
+  w.field("readyToUpdate", readyToUpdate);
+  w.field("currentScreen", currentScreen);
+  w.field("previousScreen", previousScreen);
+  w.field("oneTimeAction", oneTimeAction);
+  w.field("computerDifficulty", computerDifficulty);
+  w.field("offlineGame", offlineGame);
+  w.field("hostNickName", hostNickName);
+  w.field("guestNickName", guestNickName);
+  w.endObject();
+}

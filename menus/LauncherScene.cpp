@@ -1,0 +1,269 @@
+// Builds the launcher scene the way a scene file would, on the table's 800 x 1280
+// canvas (origin at the centre, y up) and in the table's look. Every object is named
+// after the controller field it is bound to.
+#include "menus/LauncherScene.h"
+
+#include "art/CardArt.h"
+#include "art/Logo.h"
+#include "engine/Engine.h"
+#include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/Widgets.h"
+#include "menus/Launcher.h"
+#include "menus/LauncherScreens.h"
+#include "menus/NameEntry.h"
+#include "menus/SceneParts.h"
+#include "menus/Splash.h"
+
+namespace menus {
+namespace {
+
+using engine::Align;
+using engine::Object;
+using engine::Text;
+
+const char* const kHowToPlay =
+    "Each player has a row of ten slots, Ace to 10, dealt face down.\n"
+    "On your turn take the top card of the draw pile or the discard pile.\n"
+    "Put it in the slot of its number: the card lying there comes up\n"
+    "and is played the same way. The wild rank fits any slot.\n"
+    "When a card fits no empty slot, discard it and the turn passes.\n"
+    "\n"
+    "Fill every slot with a fitting card to win the hand.\n"
+    "The winner of a hand plays the next one with one slot fewer.\n"
+    "The first player to win ten hands wins the game.\n"
+    "\n"
+    "Play against the computer (Easy, Medium or Hard),\n"
+    "or pass and play with a friend on this device.\n"
+    "A game that is interrupted resumes at its last finished hand.";
+
+// A name entry: a dark field with the name's label; NameField gives it the keyboard.
+Object* NameEntry(Object* parent, const char* name, float x, float y) {
+  Object* field = Node(parent, name, x, y, 440, 60);
+  auto& bg = field->addComponent<engine::Image>();
+  bg.setSprite(art::solid());
+  bg.setTint({10, 14, 20, 200});
+  field->addComponent<NameField>();
+  Label(field, "Text", 0, 0, 420, 48, 32, kWhite, true);
+  return field;
+}
+
+// A mode circle: the gold marker beside a choice button.
+Object* ModeCircle(Object* parent, const char* name, float y) {
+  Object* circle = Node(parent, name, -250, y, 40, 40);
+  auto& ring = circle->addComponent<engine::Image>();
+  ring.setSprite(art::focusRing());
+  ring.setRaycastTarget(false);
+  circle->setActive(false);
+  return circle;
+}
+
+// One side's record: the name and its wins, losses and last win.
+void RecordColumn(Object* parent, float x, const char* caption, Text** name, const char* nameName,
+                  Text** wins, const char* winsName, Text** losses, const char* lossesName,
+                  Text** lastWin, const char* lastWinName) {
+  Label(parent, (std::string(caption) + "Caption").c_str(), x, 0, 320, 30, 24, kCream)
+      ->setText(caption);
+  *name = Label(parent, nameName, x, -40, 340, 40, 30, kWhite, true);
+  *wins = Label(parent, winsName, x - 90, -84, 140, 34, 26, kGold, true, Align::Center);
+  *losses = Label(parent, lossesName, x + 90, -84, 140, 34, 26, kGold, true, Align::Center);
+  Label(parent, (std::string(caption) + "WinsCaption").c_str(), x - 90, -116, 140, 24, 18, kCream)
+      ->setText("Won");
+  Label(parent, (std::string(caption) + "LossesCaption").c_str(), x + 90, -116, 140, 24, 18, kCream)
+      ->setText("Lost");
+  *lastWin = Label(parent, lastWinName, x, -152, 340, 28, 20, kCream);
+}
+
+void BuildMainScreen(Launcher& l, Object* root) {
+  Object* main = ScreenPanel(root, "MainScreenObject", "Ten Slots");
+  l.MainScreenObject = main;
+
+  Label(main, "HostNickNameCaption", 0, 470, 600, 30, 24, kCream)->setText("Your Name");
+  l.HostNickName = NameEntry(main, "HostNickName", 0, 424);
+  l.HostNickName->addComponent<PlayerName>();
+  l.NameHintText = Label(main, "NameHintText", 0, 380, 700, 26, 20, kGold);
+
+  Label(main, "OpponentCaption", 0, 330, 600, 30, 24, kCream)->setText("Choose Your Opponent");
+  l.PassNPlayButton = MakeButton(main, "PassNPlayButton", "Pass And Play", 30, 270, 380, 62, 28,
+                                 [&l] { l.OnClickPassNPlay(); });
+  l.ComputerEasyButton = MakeButton(main, "ComputerEasyButton", "Computer: Easy", 30, 194, 380, 62,
+                                    28, [&l] { l.OnClickEasy(); });
+  l.ComputerMediumButton = MakeButton(main, "ComputerMediumButton", "Computer: Medium", 30, 118,
+                                      380, 62, 28, [&l] { l.OnClickMedium(); });
+  l.ComputerHardButton = MakeButton(main, "ComputerHardButton", "Computer: Hard", 30, 42, 380, 62,
+                                    28, [&l] { l.OnClickHard(); });
+  l.PassNPlayCircleObject = ModeCircle(main, "PassNPlayCircleObject", 270);
+  l.ComputerEasyCircleObject = ModeCircle(main, "ComputerEasyCircleObject", 194);
+  l.ComputerMediumCircleObject = ModeCircle(main, "ComputerMediumCircleObject", 118);
+  l.ComputerHardCircleObject = ModeCircle(main, "ComputerHardCircleObject", 42);
+
+  l.PlayInfoText = Label(main, "PlayInfoText", 0, -30, 700, 64, 24, kCream);
+  l.GuestNickNameTextObject =
+      &Label(main, "GuestNickNameTextObject", 0, -20, 600, 30, 24, kCream)->object();
+  l.GuestNickNameTextObject->getComponent<Text>()->setText("Guest's Name");
+  l.GuestNickNameObject = Node(main, "GuestNickNameObject", 0, -66, 440, 60);
+  l.GuestNickName = NameEntry(l.GuestNickNameObject, "GuestNickName", 0, 0);
+  l.GuestNickName->addComponent<GuestName>();
+  for (Object* field : {l.HostNickName, l.GuestNickName})
+    field->getComponent<NameField>()->onHint([&l](const std::string& hint) {
+      if (l.NameHintText != nullptr) l.NameHintText->setText(hint);
+    });
+
+  Object* records = Node(main, "Records", 0, -130, 760, 200);
+  RecordColumn(records, -190, "Host", &l.HostPlayerName, "HostPlayerName", &l.GamesWonByHostPlayer,
+               "GamesWonByHostPlayer", &l.GamesLostByHostPlayer, "GamesLostByHostPlayer",
+               &l.LastWinByHostPlayer, "LastWinByHostPlayer");
+  RecordColumn(records, 190, "Opponent", &l.GuestPlayerName, "GuestPlayerName",
+               &l.GamesWonByGuestPlayer, "GamesWonByGuestPlayer", &l.GamesLostByGuestPlayer,
+               "GamesLostByGuestPlayer", &l.LastWinByGuestPlayer, "LastWinByGuestPlayer");
+
+  l.PlayGameButtonObject =
+      &MakeButton(main, "PlayGameButtonObject", "Play", 0, -372, 320, 80, 40, [&l] {
+         l.PlayGame();
+       })->object();
+
+  MakeButton(main, "SettingsButton", "Settings", -270, -490, 190, 60, 24,
+             [&l] { l.DisplayScreen("Settings Screen"); });
+  MakeButton(main, "ScoresButton", "Scores", -80, -490, 170, 60, 24,
+             [&l] { l.DisplayScreen("Scores Main Screen"); });
+  MakeButton(main, "HowToPlayButton", "How To Play", 115, -490, 200, 60, 24,
+             [&l] { l.DisplayScreen("How To Play Screen"); });
+  MakeButton(main, "ExitButton", "Exit", 290, -490, 130, 60, 24, [&l] { l.ExitReturnButton(); });
+
+  // Hidden until a choice or a name shows them.
+  l.GuestNickNameObject->setActive(false);
+  l.GuestNickNameTextObject->setActive(false);
+  l.PlayGameButtonObject->setActive(false);
+}
+
+void BuildSettingsScreen(Launcher& l, Object* root) {
+  Object* settings = ScreenPanel(root, "SettingsScreenObject", "Settings");
+  l.SettingsScreenObject = settings;
+  struct Entry {
+    const char* name;
+    const char* caption;
+    float x, y;
+    std::function<void()> press;
+  };
+  const Entry entries[] = {
+      {"AdjustSpeedButton", "Game Speed", -180, 420,
+       [&l] { l.DisplaySettingScreen("Adjust Speed Screen"); }},
+      {"WildCardButton", "Wild Card", 180, 420, [&l] { l.OpenWildCardScreen(); }},
+      {"CardBackButton", "Card Back", -180, 340, [&l] { l.OpenCardBackScreen(); }},
+      {"FieldColorButton", "Table Color", 180, 340, [&l] { l.OpenFieldColorScreen(); }},
+      {"PrivacyButton", "Privacy", -180, 260, [&l] { l.DisplaySettingScreen("Privacy Screen"); }},
+      {"ClearScoresButton", "Clear Scores", 180, 260,
+       [&l] { l.DisplayScreen("Clear Choice Screen"); }},
+  };
+  for (const Entry& e : entries)
+    MakeButton(settings, e.name, e.caption, e.x, e.y, 320, 62, 26, e.press);
+
+  Label(settings, "ConnectionCaption", 0, 150, 700, 30, 24, kCream)->setText("Connection");
+  l.ConnectionStatusText = Label(settings, "ConnectionStatusText", 0, 60, 700, 120, 26, kWhite);
+  // Backup and restore reach the cloud; they wait for a sign-in.
+  l.BackupScoresButton =
+      MakeButton(settings, "BackupScoresButton", "Backup Scores", -180, -60, 320, 62, 26, [] {});
+  l.RestoreScoresButton =
+      MakeButton(settings, "RestoreScoresButton", "Restore Scores", 180, -60, 320, 62, 26, [] {});
+  MakeButton(settings, "SettingsBackButton", "Back", 0, -490, 240, 62, 28,
+             [&l] { l.DisplayScreen("Main Screen"); });
+}
+
+// A screen with a text and one button back (the small screens of the launcher).
+Object* MessageScreen(Object* root, const char* name, const char* title, const char* textName,
+                      Text** text, const char* buttonName, const char* caption,
+                      std::function<void()> press, float h = 600) {
+  Object* panel = ScreenPanel(root, name, title, 0, 680, h);
+  Text* t = Label(panel, textName, 0, 20, 620, h - 240, 28, kWhite);
+  if (text != nullptr) *text = t;
+  MakeButton(panel, buttonName, caption, 0, -h / 2 + 70, 240, 62, 28, std::move(press));
+  return panel;
+}
+
+void BuildSmallScreens(Launcher& l, Object* root) {
+  auto toMain = [&l] { l.DisplayScreen("Main Screen"); };
+  auto toSettings = [&l] { l.DisplayScreen("Settings Screen"); };
+  Text* howTo = nullptr;
+  l.HowToPlayScreenObject =
+      MessageScreen(root, "HowToPlayScreenObject", "How To Play", "HowToPlayText", &howTo,
+                    "HowToPlayBackButton", "Back", toMain, 1180);
+  howTo->setFontSize(24);
+  howTo->setText(kHowToPlay);
+  Text* error = nullptr;
+  l.ErrorScreenObject =
+      MessageScreen(root, "ErrorScreenObject", "Something Went Wrong", "ErrorScreenText", &error,
+                    "ErrorScreenBackButton", "Back", toMain);
+  error->setText("The last request could not be completed.\nPlease try again later.");
+  l.CompleteScreenObject =
+      MessageScreen(root, "CompleteScreenObject", "Done", "CompleteText", &l.CompleteText,
+                    "CompleteScreenCloseButton", "OK", [&l] { l.CloseCompleteScreen(); });
+  // The choices of the cloud backup, restore and clearing come with the sign-in.
+  l.ClearChoiceScreenObject =
+      MessageScreen(root, "ClearChoiceScreenObject", "Clear Scores", "ClearChoiceText", nullptr,
+                    "ClearChoiceBackButton", "Back", toSettings);
+  l.BackupChoiceScreenObject =
+      MessageScreen(root, "BackupChoiceScreenObject", "Backup Scores", "BackupChoiceText", nullptr,
+                    "BackupChoiceBackButton", "Back", toSettings);
+  l.RestoreChoiceScreenObject =
+      MessageScreen(root, "RestoreChoiceScreenObject", "Restore Scores", "RestoreChoiceText",
+                    nullptr, "RestoreChoiceBackButton", "Back", toSettings);
+  // The error pop-up, over any screen.
+  l.ErrorScreen = MessageScreen(
+      root, "ErrorScreen", "Error", "ErrorText", &l.ErrorText, "ErrorScreenCloseButton", "Close",
+      [&l] { l.CloseErrorScreen(); }, 420);
+}
+
+}  // namespace
+
+void buildLauncherScene(engine::Scene& scene) {
+  art::defineSprites();
+  Object& root = scene.root();
+  auto& launcher = root.addComponent<Launcher>();
+  scene.setController(&launcher);
+  launcher.offlineGame = true;  // no sign-in until the games service exists
+
+  Object* cloth = Node(&root, "LauncherBackground", 0, 0, engine::Engine::kCanvasWidth,
+                       engine::Engine::kCanvasHeight);
+  auto& clothImage = cloth->addComponent<engine::Image>();
+  clothImage.setSprite(art::tableCloth(2));
+  clothImage.setRaycastTarget(false);
+  scene.setBackdrop(cloth);
+
+  BuildMainScreen(launcher, &root);
+  BuildSettingsScreen(launcher, &root);
+  buildSettingsScreens(launcher, &root);
+  buildScoreBoardScreens(launcher, &root);
+  BuildSmallScreens(launcher, &root);
+
+  // Until start-up opens the main screen, no screen shows.
+  for (Object* panel : {launcher.MainScreenObject, launcher.ErrorScreen})
+    if (panel != nullptr) panel->setActive(false);
+}
+
+void registerLauncherScene(engine::Engine& engine) {
+  engine.registerScene(kLauncherSceneNumber, kLauncherSceneName, buildLauncherScene);
+}
+
+void buildSplashScene(engine::Scene& scene) {
+  Object& root = scene.root();
+  auto& splash = root.addComponent<Splash>();
+  scene.setController(&splash);
+  // Only what the splash shows is painted now; the table's art waits for the table.
+  Object* cloth = Node(&root, "SplashBackground", 0, 0, engine::Engine::kCanvasWidth,
+                       engine::Engine::kCanvasHeight);
+  cloth->addComponent<engine::Image>().setSprite(art::tableCloth(2));
+  // A click anywhere skips the splash.
+  cloth->addComponent<engine::ClickHandler>([&splash] { splash.OpenNextScene(); });
+  scene.setBackdrop(cloth);
+  Object* logo = Node(&root, "LogoImage", 0, 60, 640, 520);
+  logo->addComponent<engine::Image>().setSprite(art::logo());
+  logo->getComponent<engine::Image>()->setRaycastTarget(false);
+  logo->addComponent<engine::FadeGroup>();
+  splash.LogoImage = logo;
+}
+
+void registerSplashScene(engine::Engine& engine) {
+  engine.registerScene(kSplashSceneNumber, kSplashSceneName, buildSplashScene);
+}
+
+}  // namespace menus

@@ -1,0 +1,175 @@
+// The main screen: the choice of opponent, the two names, each side's record and
+// the Play button.
+#include <cctype>
+
+#include "engine/Engine.h"
+#include "engine/Object.h"
+#include "engine/Widgets.h"
+#include "menus/Launcher.h"
+#include "menus/NameEntry.h"
+#include "platform/PreferenceStore.h"
+#include "scores/Utilities.h"
+#include "table/TableScene.h"
+
+namespace {
+
+// Unset, empty or white space only.
+bool IsBlank(const std::string& name) {
+  for (unsigned char c : name)
+    if (!std::isspace(c)) return false;
+  return true;
+}
+
+void SetText(engine::Text* t, const std::string& s) {
+  if (t != nullptr) t->setText(s);
+}
+
+void SetFieldText(engine::Object* field, const std::string& s) {
+  if (field == nullptr) return;
+  if (auto* f = field->getComponent<menus::NameField>()) f->setText(s);
+}
+
+}  // namespace
+
+void Launcher::FillColumn(bool host, const std::string& name) {
+  SetText(host ? HostPlayerName : GuestPlayerName, name);
+  SetText(host ? GamesWonByHostPlayer : GamesWonByGuestPlayer,
+          std::to_string(Utilities::GetScore(name) + Utilities::GetIScore(name)));
+  SetText(host ? GamesLostByHostPlayer : GamesLostByGuestPlayer,
+          std::to_string(Utilities::GetLoss(name) + Utilities::GetILoss(name)));
+  SetText(host ? LastWinByHostPlayer : LastWinByGuestPlayer, Utilities::GetCombinedLastWin(name));
+}
+
+void Launcher::ClearColumn(bool host) {
+  engine::Text* const hostColumn[] = {HostPlayerName, GamesWonByHostPlayer, GamesLostByHostPlayer,
+                                      LastWinByHostPlayer};
+  engine::Text* const guestColumn[] = {GuestPlayerName, GamesWonByGuestPlayer,
+                                       GamesLostByGuestPlayer, LastWinByGuestPlayer};
+  for (engine::Text* t : host ? hostColumn : guestColumn) SetText(t, "");
+}
+
+void Launcher::SetChoiceButtonsInteractable(bool on) {
+  for (engine::Button* b :
+       {PassNPlayButton, ComputerEasyButton, ComputerMediumButton, ComputerHardButton})
+    if (b != nullptr) b->setInteractable(on);
+}
+
+void Launcher::HideModeCircles() {
+  for (engine::Object* c : {PassNPlayCircleObject, ComputerEasyCircleObject,
+                            ComputerMediumCircleObject, ComputerHardCircleObject})
+    ObjectVisible(c, false);
+}
+
+bool Launcher::AnyModeCircleVisible() const {
+  for (engine::Object* c : {PassNPlayCircleObject, ComputerEasyCircleObject,
+                            ComputerMediumCircleObject, ComputerHardCircleObject})
+    if (c != nullptr && c->visible()) return true;
+  return false;
+}
+
+void Launcher::HostNameChangeRefresh() {
+  updatedHostNickName = false;
+  FillColumn(true, hostNickName);
+  if (IsBlank(hostNickName)) {
+    ObjectVisible(PlayGameButtonObject, false);
+    SetChoiceButtonsInteractable(false);
+    HideModeCircles();
+    ClearColumn(true);
+    guestNickName = "";
+    SetFieldText(GuestNickName, "");
+    ClearColumn(false);
+  } else {
+    ObjectVisible(PlayGameButtonObject, AnyModeCircleVisible());
+    SetChoiceButtonsInteractable(true);
+  }
+}
+
+void Launcher::GuestNameChangeRefresh() {
+  updatedGuestNickName = false;
+  SetFieldText(GuestNickName, guestNickName);
+  SetText(GamesWonByGuestPlayer,
+          std::to_string(Utilities::GetScore(guestNickName) + Utilities::GetIScore(guestNickName)));
+  SetText(GamesLostByGuestPlayer,
+          std::to_string(Utilities::GetLoss(guestNickName) + Utilities::GetILoss(guestNickName)));
+  SetText(LastWinByGuestPlayer, Utilities::GetCombinedLastWin(guestNickName));
+  if (IsBlank(guestNickName)) {
+    ObjectVisible(PlayGameButtonObject, false);
+    ClearColumn(false);
+  } else {
+    ObjectVisible(PlayGameButtonObject, true);
+    FillColumn(false, guestNickName);
+  }
+}
+
+void Launcher::MainMenuRefresh() {
+  HideModeCircles();
+  ObjectVisible(PlayGameButtonObject, false);
+  hostNickName = platform::prefs().getString("PlayerName");
+  if (IsBlank(hostNickName)) {
+    SetChoiceButtonsInteractable(false);
+    ClearColumn(true);
+  } else {
+    SetChoiceButtonsInteractable(true);
+    FillColumn(true, hostNickName);
+  }
+  ObjectVisible(GuestNickNameTextObject, false);
+  ObjectVisible(GuestNickNameObject, false);
+  ClearColumn(false);
+}
+
+void Launcher::OnClickPassNPlay() {
+  ObjectVisible(PassNPlayCircleObject, true);
+  for (engine::Object* c :
+       {ComputerEasyCircleObject, ComputerMediumCircleObject, ComputerHardCircleObject})
+    ObjectVisible(c, false);
+  ObjectVisible(GuestNickNameObject, true);
+  ObjectVisible(GuestNickNameTextObject, true);
+  computerDifficulty = "";
+  SetText(PlayInfoText, "");
+  auto& prefs = platform::prefs();
+  prefs.setString("ComputerDifficulty", "");
+  prefs.setString("LocalPlayType", "PassAndPlay");
+  prefs.flush();
+  guestNickName = prefs.getString("GuestName");
+  SetFieldText(GuestNickName, guestNickName);
+  if (IsBlank(guestNickName)) {
+    ClearColumn(false);
+    ObjectVisible(PlayGameButtonObject, false);
+  } else {
+    FillColumn(false, guestNickName);
+    ObjectVisible(PlayGameButtonObject, true);
+  }
+}
+
+void Launcher::ChooseComputer(engine::Object* circle, const char* difficulty, const char* info) {
+  for (engine::Object* c : {PassNPlayCircleObject, ComputerEasyCircleObject,
+                            ComputerMediumCircleObject, ComputerHardCircleObject})
+    ObjectVisible(c, c == circle);
+  ObjectVisible(GuestNickNameObject, false);
+  ObjectVisible(GuestNickNameTextObject, false);
+  computerDifficulty = difficulty;
+  SetText(PlayInfoText, info);
+  auto& prefs = platform::prefs();
+  prefs.setString("ComputerDifficulty", computerDifficulty);
+  prefs.setString("LocalPlayType", "");
+  prefs.flush();
+  ObjectVisible(PlayGameButtonObject, true);
+  FillColumn(false, computerDifficulty + " Computer");
+}
+
+void Launcher::OnClickEasy() {
+  ChooseComputer(ComputerEasyCircleObject, "Easy",
+                 "Does Not Use Wild Cards\nPlays Only Two Cards Per Turn");
+}
+
+void Launcher::OnClickMedium() {
+  ChooseComputer(ComputerMediumCircleObject, "Medium",
+                 "Does Not Use Wild Cards\nPlays Unlimited Cards Per Turn");
+}
+
+void Launcher::OnClickHard() {
+  ChooseComputer(ComputerHardCircleObject, "Hard",
+                 "Uses Wild Cards\nPlays Unlimited Cards Per Turn");
+}
+
+void Launcher::PlayGame() { engine::Engine::instance().loadScene(table::kTableSceneNumber); }
