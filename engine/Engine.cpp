@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/Log.h"
+#include "engine/ScrollView.h"
 #include "engine/Widgets.h"
 #include "engine/headless/HeadlessBackend.h"
 
@@ -37,11 +38,33 @@ bool contains(const Object& o, Vec2 p) {
   return std::abs(local.x) <= half.x && std::abs(local.y) <= half.y;
 }
 
-// Depth-first in drawing order; the last hit is the topmost.
-void hitWalk(Object& o, Vec2 p, Object*& best) {
+const ScrollView* scrollViewOn(const Object& o) {
+  for (auto& c : o.components())
+    if (auto* sv = dynamic_cast<const ScrollView*>(c.get()); sv && sv->enabled()) return sv;
+  return nullptr;
+}
+
+// Depth-first in drawing order; the last hit is the topmost. A scroll view's content
+// is hit only inside the viewport, and only its rows that show there are visited.
+void hitWalk(Object& o, Vec2 p, Object*& best, std::size_t from = 0,
+             std::size_t to = static_cast<std::size_t>(-1)) {
   if (!o.activeSelf() || o.destroyed()) return;
-  if (catchesClicks(o) && contains(o, p)) best = &o;
-  for (std::size_t i = 0; i < o.childCount(); ++i) hitWalk(*o.child(i), p, best);
+  const ScrollView* sv = scrollViewOn(o);
+  bool catches = catchesClicks(o);
+  bool inside = (catches || sv) && contains(o, p);
+  if (inside && catches) best = &o;
+  if (sv && !inside) return;
+  const Object* content = sv ? sv->content() : nullptr;
+  to = std::min(to, o.childCount());
+  for (std::size_t i = from; i < to; ++i) {
+    Object* ch = o.child(i);
+    if (ch == content) {
+      auto [a, b] = sv->visibleContentChildren();
+      hitWalk(*ch, p, best, a, b);
+    } else {
+      hitWalk(*ch, p, best);
+    }
+  }
 }
 
 bool hasReceiver(const Object& o) {
