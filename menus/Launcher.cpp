@@ -7,6 +7,7 @@
 #include "engine/Json.h"
 #include "engine/Object.h"
 #include "engine/Widgets.h"
+#include "menus/LegacyImport.h"
 #include "platform/Ads.h"
 #include "platform/DebugMode.h"
 #include "platform/Log.h"
@@ -67,8 +68,7 @@ void Launcher::start() {
 
 void Launcher::Initialize() {
   Trace("Initialize");
-  // LEGACY IMPORT: the one-time import of the old score file goes here
-  // (menus/LegacyImport.h, being written alongside).
+  RunLegacyImport();
   appID = platform::AdSettings::bannerAppId();
   platform::bannerAds().initialize(appID);
   RequestBanner();

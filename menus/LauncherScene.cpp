@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
+#include "engine/TextEntry.h"
 #include "engine/Widgets.h"
 #include "menus/Launcher.h"
 #include "menus/LauncherScreens.h"
@@ -37,14 +38,20 @@ const char* const kHowToPlay =
     "or pass and play with a friend on this device.\n"
     "A game that is interrupted resumes at its last finished hand.";
 
-// A name entry: a dark field with the name's label; NameField gives it the keyboard.
-Object* NameEntry(Object* parent, const char* name, float x, float y) {
+// A name entry: a dark field in the table's type, under the name rules.
+Object* NameEntry(Object* parent, const char* name, float x, float y, Text* hint) {
   Object* field = Node(parent, name, x, y, 440, 60);
   auto& bg = field->addComponent<engine::Image>();
   bg.setSprite(art::solid());
   bg.setTint({10, 14, 20, 200});
-  field->addComponent<NameField>();
-  Label(field, "Text", 0, 0, 420, 48, 32, kWhite, true);
+  auto& entry = field->addComponent<engine::TextEntry>();
+  entry.setFontSize(32);
+  entry.setTextColor(kWhite);
+  entry.setPlaceholder("Type a name");
+  ApplyNameRules(entry, hint);
+  // A click that comes without a press (the automation driver's tap) focuses it too.
+  field->addComponent<engine::ClickHandler>(
+      [&entry] { engine::Engine::instance().setFocus(&entry); });
   return field;
 }
 
@@ -79,9 +86,9 @@ void BuildMainScreen(Launcher& l, Object* root) {
   l.MainScreenObject = main;
 
   Label(main, "HostNickNameCaption", 0, 470, 600, 30, 24, kCream)->setText("Your Name");
-  l.HostNickName = NameEntry(main, "HostNickName", 0, 424);
-  l.HostNickName->addComponent<PlayerName>();
   l.NameHintText = Label(main, "NameHintText", 0, 380, 700, 26, 20, kGold);
+  l.HostNickName = NameEntry(main, "HostNickName", 0, 424, l.NameHintText);
+  l.HostNickName->addComponent<PlayerName>();
 
   Label(main, "OpponentCaption", 0, 330, 600, 30, 24, kCream)->setText("Choose Your Opponent");
   l.PassNPlayButton = MakeButton(main, "PassNPlayButton", "Pass And Play", 30, 270, 380, 62, 28,
@@ -102,12 +109,8 @@ void BuildMainScreen(Launcher& l, Object* root) {
       &Label(main, "GuestNickNameTextObject", 0, -20, 600, 30, 24, kCream)->object();
   l.GuestNickNameTextObject->getComponent<Text>()->setText("Guest's Name");
   l.GuestNickNameObject = Node(main, "GuestNickNameObject", 0, -66, 440, 60);
-  l.GuestNickName = NameEntry(l.GuestNickNameObject, "GuestNickName", 0, 0);
+  l.GuestNickName = NameEntry(l.GuestNickNameObject, "GuestNickName", 0, 0, l.NameHintText);
   l.GuestNickName->addComponent<GuestName>();
-  for (Object* field : {l.HostNickName, l.GuestNickName})
-    field->getComponent<NameField>()->onHint([&l](const std::string& hint) {
-      if (l.NameHintText != nullptr) l.NameHintText->setText(hint);
-    });
 
   Object* records = Node(main, "Records", 0, -130, 760, 200);
   RecordColumn(records, -190, "Host", &l.HostPlayerName, "HostPlayerName", &l.GamesWonByHostPlayer,

@@ -25,8 +25,7 @@ void SetText(engine::Text* t, const std::string& s) {
 }
 
 void SetFieldText(engine::Object* field, const std::string& s) {
-  if (field == nullptr) return;
-  if (auto* f = field->getComponent<menus::NameField>()) f->setText(s);
+  menus::SetNameFieldText(field, s);
 }
 
 }  // namespace
