@@ -6,11 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "art/CardArt.h"
+#include "engine/Layout.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
+#include "engine/ScrollView.h"
 #include "engine/Widgets.h"
 #include "menus/Launcher.h"
 #include "menus/LauncherScreens.h"
+#include "menus/SceneParts.h"
 #include "platform/Culture.h"
 #include "platform/PreferenceStore.h"
 #include "scores/Utilities.h"
@@ -204,7 +208,122 @@ void Launcher::LoadScoreDetail(const std::string& playerType, const std::string&
 }
 
 namespace menus {
+namespace {
 
-void buildScoreBoardScreens(Launcher&, engine::Object*) {}
+using engine::Align;
+using engine::Object;
+
+constexpr float kRowWidth = 700, kRowHeight = 50;
+// Column centres of a row: name, wins, losses, last win.
+constexpr float kNameX = -195, kWinsX = 55, kLossesX = 145, kLastWinX = 272;
+
+void ColumnHeadings(Object* parent, const char* prefix, float y) {
+  const std::string p = prefix;
+  Label(parent, (p + "NameHeading").c_str(), kNameX, y, 300, 28, 20, kCream, false, Align::Left)
+      ->setText("Name");
+  Label(parent, (p + "WinsHeading").c_str(), kWinsX, y, 90, 28, 20, kCream)->setText("Won");
+  Label(parent, (p + "LossesHeading").c_str(), kLossesX, y, 90, 28, 20, kCream)->setText("Lost");
+  Label(parent, (p + "LastWinHeading").c_str(), kLastWinX, y, 160, 28, 20, kCream)
+      ->setText("Last Win");
+}
+
+// The scrolling area of one list; the rows go into the returned container, whose
+// layout stacks them from the top.
+Object* RowArea(Object* parent, const char* name, const char* contentName, float y, float h) {
+  Object* area = Node(parent, name, 0, y, kRowWidth, h);
+  auto& bg = area->addComponent<engine::Image>();
+  bg.setSprite(art::solid());
+  bg.setTint({8, 12, 18, 110});
+  Object* content = Node(area, contentName, 0, 0, kRowWidth, 0);
+  auto& layout = content->addComponent<engine::VerticalLayout>();
+  layout.setSpacing(4);
+  layout.setPadding(4, 4);
+  auto& scroll = area->addComponent<engine::ScrollView>();
+  scroll.setContent(content);
+  scroll.setStep(kRowHeight + 4);
+  return content;
+}
+
+// A hidden row template: the numbers and the last win, and (for the main board)
+// the name as a button with its label; the opponent rows show the name as text.
+Object* RowTemplate(Object* parent, const char* name, bool nameButton, const char* namePath,
+                    const char* nameTextName, const char* wins, const char* losses,
+                    const char* lastWin) {
+  Object* row = Node(parent, name, 0, 0, kRowWidth, kRowHeight);
+  auto& bg = row->addComponent<engine::Image>();
+  bg.setSprite(art::solid());
+  bg.setTint({255, 255, 255, 18});
+  bg.setRaycastTarget(false);
+  if (nameButton) {
+    Object* button = Node(row, namePath, kNameX, 0, 300, kRowHeight - 6);
+    auto& face = button->addComponent<engine::Image>();
+    face.setSprite(art::solid());
+    face.setTint({255, 255, 255, 34});
+    button->addComponent<engine::Button>();
+    Label(button, nameTextName, 0, 0, 284, kRowHeight - 10, 24, kWhite, true, Align::Left);
+  } else {
+    Label(row, namePath, kNameX, 0, 300, kRowHeight - 10, 24, kWhite, true, Align::Left);
+  }
+  Label(row, wins, kWinsX, 0, 90, kRowHeight - 10, 24, kGold, true);
+  Label(row, losses, kLossesX, 0, 90, kRowHeight - 10, 24, kGold, true);
+  Label(row, lastWin, kLastWinX, 0, 170, kRowHeight - 14, 18, kCream);
+  row->setActive(false);
+  return row;
+}
+
+void BuildMainBoard(Launcher& l, Object* root) {
+  Object* panel = ScreenPanel(root, "ScoresMainScreenObject", "Scores");
+  l.ScoresMainScreenObject = panel;
+  l.ScoresMainScreen = panel;
+
+  Label(panel, "HostsCaption", 0, 478, 700, 30, 24, kGold, true)->setText("Hosts");
+  ColumnHeadings(panel, "Host", 446);
+  l.HostContent = RowArea(panel, "HostRows", "HostContent", 228, 420);
+  l.HostObject = RowTemplate(panel, "HostObject", true, "Host Name", "Host Name Text", "Host Wins",
+                             "Host Losses", "Host Last Win");
+
+  Label(panel, "GuestsCaption", 0, -6, 700, 30, 24, kGold, true)->setText("Guests");
+  ColumnHeadings(panel, "Guest", -38);
+  l.GuestContent = RowArea(panel, "GuestRows", "GuestContent", -256, 420);
+  l.GuestObject = RowTemplate(panel, "GuestObject", true, "Guest Name", "Guest Name Text",
+                              "Guest Wins", "Guest Losses", "Guest Last Win");
+  // A row's button opens the detail screen; the row adds the loading of its player.
+  for (Object* t : {l.HostObject, l.GuestObject})
+    t->getComponentInChildren<engine::Button>()->addListener([&l] { l.OnClickOpenScoreDetail(); });
+
+  MakeButton(panel, "ScoresBackButton", "Back", 0, -520, 240, 62, 28,
+             [&l] { l.DisplayScreen("Main Screen"); });
+}
+
+void BuildDetail(Launcher& l, Object* root) {
+  Object* panel = ScreenPanel(root, "ScoresDetailScreenObject", "Player");
+  l.ScoresDetailScreenObject = panel;
+  l.ScoresDetailScreen = panel;
+
+  l.SDPlayerType = Label(panel, "SDPlayerType", 0, 478, 300, 28, 22, kCream);
+  l.SDPlayerName = Label(panel, "SDPlayerName", 0, 436, 700, 48, 38, kWhite, true);
+  Label(panel, "SDWinsCaption", -200, 388, 160, 26, 20, kCream)->setText("Won");
+  Label(panel, "SDLossesCaption", 0, 388, 160, 26, 20, kCream)->setText("Lost");
+  Label(panel, "SDLastWinCaption", 200, 388, 220, 26, 20, kCream)->setText("Last Win");
+  l.SDPlayerWins = Label(panel, "SDPlayerWins", -200, 352, 160, 40, 32, kGold, true);
+  l.SDPlayerLosses = Label(panel, "SDPlayerLosses", 0, 352, 160, 40, 32, kGold, true);
+  l.SDPlayerLastWin = Label(panel, "SDPlayerLastWin", 200, 352, 220, 36, 24, kCream);
+
+  Label(panel, "OpponentsCaption", 0, 296, 700, 30, 24, kGold, true)->setText("Opponents");
+  ColumnHeadings(panel, "Opponent", 264);
+  l.OpponentContent = RowArea(panel, "OpponentRows", "OpponentContent", -106, 700);
+  l.OpponentObject = RowTemplate(panel, "OpponentObject", false, "OppName", "", "OppWins",
+                                 "OppLosses", "OppLastWin");
+
+  MakeButton(panel, "ScoresDetailBackButton", "Back", 0, -520, 240, 62, 28,
+             [&l] { l.DisplayScreen("Scores Main Screen"); });
+}
+
+}  // namespace
+
+void buildScoreBoardScreens(Launcher& launcher, engine::Object* root) {
+  BuildMainBoard(launcher, root);
+  BuildDetail(launcher, root);
+}
 
 }  // namespace menus

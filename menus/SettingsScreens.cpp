@@ -5,10 +5,14 @@
 #include <cmath>
 #include <string>
 
+#include "art/CardArt.h"
 #include "engine/Object.h"
+#include "engine/Slider.h"
 #include "engine/Widgets.h"
+#include "menus/HelpTexts.h"
 #include "menus/Launcher.h"
 #include "menus/LauncherScreens.h"
+#include "menus/SceneParts.h"
 #include "platform/PreferenceStore.h"
 
 namespace {
@@ -62,20 +66,22 @@ const ChoiceScreen<5> kFieldColorScreen{
       {"Red", &Launcher::FieldRedButton, &Launcher::FieldRedText},
       {"Gray", &Launcher::FieldGrayButton, &Launcher::FieldGrayText}}}};
 
-// Every option pressable with a white label, then the one equal to `value` (exact
-// comparison) marked: not pressable, its label yellow. A value that names no
-// option marks nothing.
+// A marked option cannot be pressed, its label is yellow and a gold ring frames it.
+void SetMarked(engine::Button* button, engine::Text* label, bool marked) {
+  if (button != nullptr) {
+    button->setInteractable(!marked);
+    if (engine::Object* ring = button->object().find("ChoiceRing")) ring->setActive(marked);
+  }
+  if (label != nullptr) label->setColor(marked ? kMarked : kUnmarked);
+}
+
+// Every option unmarked, then the one equal to `value` (exact comparison) marked.
+// A value that names no option marks nothing.
 template <std::size_t N>
 void MarkChoice(Launcher& l, const ChoiceScreen<N>& screen, const std::string& value) {
-  for (const Option& o : screen.options) {
-    if (auto* b = l.*o.button) b->setInteractable(true);
-    if (auto* t = l.*o.label) t->setColor(kUnmarked);
-  }
-  for (const Option& o : screen.options) {
-    if (value != o.value) continue;
-    if (auto* b = l.*o.button) b->setInteractable(false);
-    if (auto* t = l.*o.label) t->setColor(kMarked);
-  }
+  for (const Option& o : screen.options) SetMarked(l.*o.button, l.*o.label, false);
+  for (const Option& o : screen.options)
+    if (value == o.value) SetMarked(l.*o.button, l.*o.label, true);
 }
 
 template <std::size_t N>
@@ -117,8 +123,171 @@ void Launcher::ChooseFieldColor(const std::string& selection) {
   Choose(*this, kFieldColorScreen, selection);
 }
 
-namespace menus {
+void Launcher::OpenAdjustSpeedScreen() {
+  DisplaySettingScreen("Adjust Speed Screen");
+  auto& prefs = platform::prefs();
+  // Nothing is stored until the player moves the slider.
+  const int v = prefs.hasKey("SpeedFactor") ? prefs.getInt("SpeedFactor") : 0;
+  // Shown without telling the listeners: opening the screen is not a choice.
+  if (SpeedSlider != nullptr) SpeedSlider->setValue(static_cast<float>(v), false);
+  if (SpeedFactor != nullptr) SpeedFactor->setText(SpeedLabel(v));
+}
 
-void buildSettingsScreens(Launcher&, engine::Object*) {}
+void Launcher::ChooseAdjustSpeed() {
+  if (SpeedSlider == nullptr) return;
+  const int v = static_cast<int>(std::trunc(SpeedSlider->value()));
+  if (SpeedFactor != nullptr) SpeedFactor->setText(SpeedLabel(v));
+  auto& prefs = platform::prefs();
+  prefs.setInt("SpeedFactor", v);
+  prefs.flush();
+}
+
+namespace menus {
+namespace {
+
+using engine::Object;
+
+// A sub-screen's panel, over the Settings screen, with a button back to Settings.
+Object* SubScreen(Launcher& l, Object* root, const char* name, const char* title, float h) {
+  Object* panel = ScreenPanel(root, name, title, 40, 700, h);
+  MakeButton(panel, (std::string(name) + "DoneButton").c_str(), "Done", 0, -h / 2 + 64, 240, 62, 28,
+             [&l] { l.DisplayScreen("Settings Screen"); });
+  return panel;
+}
+
+// An option shown as a picture: the picture is the button, with its label beneath
+// and a gold ring that frames it while it is the choice.
+void PictureOption(Object* parent, const char* value, const char* buttonName, const char* labelName,
+                   engine::SpriteId sprite, float x, float y, float w, float h,
+                   engine::Button** button, engine::Text** label, std::function<void()> choose) {
+  Object* o = Node(parent, buttonName, x, y, w, h);
+  o->addComponent<engine::Image>().setSprite(sprite);
+  *button = &o->addComponent<engine::Button>();
+  (*button)->addListener(std::move(choose));
+  Object* ring = Node(o, "ChoiceRing", 0, 0, w + 22, h + 22);
+  auto& ringImage = ring->addComponent<engine::Image>();
+  ringImage.setSprite(art::focusRing());
+  ringImage.setRaycastTarget(false);
+  ring->setActive(false);
+  *label = Label(o, labelName, 0, -h / 2 - 32, w + 20, 34, 26, kUnmarked, true);
+  (*label)->setText(value);
+}
+
+void BuildAdjustSpeed(Launcher& l, Object* root) {
+  Object* panel = SubScreen(l, root, "AdjustSpeedScreenObject", "Game Speed", 520);
+  l.AdjustSpeedScreenObject = panel;
+  Label(panel, "AdjustSpeedHint", 0, 140, 640, 60, 24, kCream)
+      ->setText("How fast the cards move on the table.\nThe next game plays at this speed.");
+  l.SpeedFactor = Label(panel, "SpeedFactor", 0, 56, 300, 56, 44, kGold, true);
+  Object* slider = Node(panel, "SpeedSlider", 0, -20, 540, 48);
+  l.SpeedSlider = &slider->addComponent<engine::Slider>();
+  l.SpeedSlider->setRange(-5, 5);
+  l.SpeedSlider->setWholeNumbers(true);
+  l.SpeedSlider->setValue(0, false);
+  l.SpeedSlider->addValueListener([&l](float) { l.ChooseAdjustSpeed(); });
+  Label(panel, "SpeedSlowest", -230, -72, 120, 28, 20, kCream)->setText(Launcher::SpeedLabel(-5));
+  Label(panel, "SpeedNormal", 0, -72, 120, 28, 20, kCream)->setText(Launcher::SpeedLabel(0));
+  Label(panel, "SpeedFastest", 230, -72, 120, 28, 20, kCream)->setText(Launcher::SpeedLabel(5));
+}
+
+void BuildWildCard(Launcher& l, Object* root) {
+  Object* panel = SubScreen(l, root, "WildCardScreenObject", "Wild Card", 620);
+  l.WildCardScreenObject = panel;
+  Label(panel, "WildCardHint", 0, 190, 640, 60, 24, kCream)
+      ->setText("The wild card fits any slot.\nThe other picture cards fit none.");
+  // Shown by the rank's Heart (card identities 50 to 52).
+  struct {
+    const char *value, *button, *label;
+    engine::Button** buttonField;
+    engine::Text** labelField;
+    int card;
+  } options[] = {
+      {"Jack", "WildCardJackButton", "WildCardJackText", &l.WildCardJackButton, &l.WildCardJackText,
+       50},
+      {"Queen", "WildCardQueenButton", "WildCardQueenText", &l.WildCardQueenButton,
+       &l.WildCardQueenText, 51},
+      {"King", "WildCardKingButton", "WildCardKingText", &l.WildCardKingButton, &l.WildCardKingText,
+       52},
+  };
+  float x = -180;
+  for (auto& o : options) {
+    std::string value = o.value;
+    PictureOption(panel, o.value, o.button, o.label, art::cardFace(o.card), x, 20,
+                  art::kCardWidth * 1.1f, art::kCardHeight * 1.1f, o.buttonField, o.labelField,
+                  [&l, value] { l.ChooseWildCard(value); });
+    x += 180;
+  }
+}
+
+// The five colours of the card backs or of the table cloths, side by side.
+struct ColorOption {
+  const char *value, *button, *label;
+  engine::Button** buttonField;
+  engine::Text** labelField;
+  int art;  // the painter's colour number
+};
+
+void BuildColorChoice(Object* panel, ColorOption (&options)[5], engine::SpriteId (*sprite)(int),
+                      float w, float h, const std::function<void(const std::string&)>& choose) {
+  float x = -256;
+  for (auto& o : options) {
+    std::string value = o.value;
+    PictureOption(panel, o.value, o.button, o.label, sprite(o.art), x, 10, w, h, o.buttonField,
+                  o.labelField, [choose, value] { choose(value); });
+    x += 128;
+  }
+}
+
+void BuildCardBack(Launcher& l, Object* root) {
+  Object* panel = SubScreen(l, root, "CardBackgroundScreenObject", "Card Back", 620);
+  l.CardBackgroundScreenObject = panel;
+  Label(panel, "CardBackHint", 0, 190, 640, 30, 24, kCream)->setText("The back of every card.");
+  ColorOption options[5] = {
+      {"Blue", "CardBackBlueButton", "CardBackBlueText", &l.CardBackBlueButton, &l.CardBackBlueText,
+       1},
+      {"Gray", "CardBackGrayButton", "CardBackGrayText", &l.CardBackGrayButton, &l.CardBackGrayText,
+       2},
+      {"Green", "CardBackGreenButton", "CardBackGreenText", &l.CardBackGreenButton,
+       &l.CardBackGreenText, 3},
+      {"Purple", "CardBackPurpleButton", "CardBackPurpleText", &l.CardBackPurpleButton,
+       &l.CardBackPurpleText, 4},
+      {"Red", "CardBackRedButton", "CardBackRedText", &l.CardBackRedButton, &l.CardBackRedText, 5},
+  };
+  BuildColorChoice(panel, options, art::cardBack, 104, 146,
+                   [&l](const std::string& v) { l.ChooseCardBack(v); });
+}
+
+void BuildFieldColor(Launcher& l, Object* root) {
+  Object* panel = SubScreen(l, root, "FieldColorScreenObject", "Table Color", 620);
+  l.FieldColorScreenObject = panel;
+  Label(panel, "FieldColorHint", 0, 190, 640, 30, 24, kCream)->setText("The cloth of the table.");
+  ColorOption options[5] = {
+      {"Blue", "FieldBlueButton", "FieldBlueText", &l.FieldBlueButton, &l.FieldBlueText, 1},
+      {"Green", "FieldGreenButton", "FieldGreenText", &l.FieldGreenButton, &l.FieldGreenText, 2},
+      {"Purple", "FieldPurpleButton", "FieldPurpleText", &l.FieldPurpleButton, &l.FieldPurpleText,
+       3},
+      {"Red", "FieldRedButton", "FieldRedText", &l.FieldRedButton, &l.FieldRedText, 4},
+      {"Gray", "FieldGrayButton", "FieldGrayText", &l.FieldGrayButton, &l.FieldGrayText, 5},
+  };
+  // Swatches in the canvas's shape.
+  BuildColorChoice(panel, options, art::tableCloth, 100, 160,
+                   [&l](const std::string& v) { l.ChooseFieldColor(v); });
+}
+
+void BuildPrivacy(Launcher& l, Object* root) {
+  Object* panel = SubScreen(l, root, "PrivacyScreenObject", "Privacy", 1100);
+  l.PrivacyScreenObject = panel;
+  TextSections(panel, PrivacySections(), 440, 640);
+}
+
+}  // namespace
+
+void buildSettingsScreens(Launcher& launcher, engine::Object* root) {
+  BuildPrivacy(launcher, root);
+  BuildFieldColor(launcher, root);
+  BuildCardBack(launcher, root);
+  BuildWildCard(launcher, root);
+  BuildAdjustSpeed(launcher, root);
+}
 
 }  // namespace menus

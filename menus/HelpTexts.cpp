@@ -1,0 +1,103 @@
+#include "menus/HelpTexts.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/Widgets.h"
+#include "menus/SceneParts.h"
+
+namespace menus {
+
+const std::vector<TextSection>& HowToPlaySections() {
+  static const std::vector<TextSection> kSections = {
+      {"The Slots",
+       "Two players, one deck. Each player has a row of\n"
+       "slots numbered 1 (Ace) to 10, dealt face down.\n"
+       "Fill every slot with a card that fits it."},
+      {"The Wild Card",
+       "The rank chosen in Settings (Jack, Queen or King)\n"
+       "is wild: it fits any slot. The other picture cards\n"
+       "fit no slot and can only be discarded."},
+      {"A Turn",
+       "Take the top card of the draw pile or of the\n"
+       "discard pile: it is your active card. Touch the\n"
+       "card in the slot of its number to put it there.\n"
+       "The card that lay there comes out and is your\n"
+       "new active card: play it the same way. A placed\n"
+       "card stays face up. When the active card fits no\n"
+       "slot, press Discard: that ends your turn."},
+      {"Winning A Hand",
+       "The first player whose slots all hold fitting\n"
+       "cards wins the hand, and plays the next hands\n"
+       "with one slot fewer."},
+      {"Winning The Game",
+       "The first player to win ten hands wins the game.\n"
+       "The game is saved after every hand: a game cut\n"
+       "short goes on from its last finished hand.\n"
+       "Leave ends a game without counting it."},
+      {"Keyboard",
+       "Space draws a card or discards the active card.\n"
+       "Tab, Shift+Tab and the arrow keys move the gold\n"
+       "ring over the cards you may choose; Return takes\n"
+       "the ringed card or presses the button. Escape\n"
+       "asks whether to leave the game. In the menus Tab\n"
+       "moves between buttons, Return presses one and\n"
+       "Escape goes back."},
+  };
+  return kSections;
+}
+
+const std::vector<TextSection>& PrivacySections() {
+  static const std::vector<TextSection> kSections = {
+      {"What The Game Keeps",
+       "Everything the game keeps stays on this computer,\n"
+       "in its data directory (~/.local/share/tenslots\n"
+       "unless you chose another):\n"
+       "- your settings and the players' names,\n"
+       "- the score history: games won and lost and the\n"
+       "  time of the last win, per player and per pair\n"
+       "  of players,\n"
+       "- the game in progress, so that it can resume,\n"
+       "- a log of what the game did (log.txt), emptied\n"
+       "  whenever the menu opens."},
+      {"Nothing Leaves This Computer",
+       "This desktop version sends nothing anywhere: no\n"
+       "account, no tracking, no statistics. It shows\n"
+       "no advertisements."},
+      {"Cloud Backup",
+       "A later version lets you sign in and back up the\n"
+       "score history to the cloud. Only then, and only\n"
+       "when you ask for a backup, are the names, wins,\n"
+       "losses and last-win times stored there."},
+      {"Removing Your Data",
+       "Delete the data directory, or use Clear Scores in\n"
+       "Settings for the score history alone."},
+  };
+  return kSections;
+}
+
+float TextSections(engine::Object* panel, const std::vector<TextSection>& sections, float top,
+                   float width) {
+  constexpr float kHeadingSize = 26, kBodySize = 22, kLineHeight = 1.22f, kGap = 18;
+  float y = top;
+  int n = 0;
+  for (const TextSection& s : sections) {
+    ++n;
+    const std::string tag = std::to_string(n);
+    const float headingH = kHeadingSize * kLineHeight;
+    Label(panel, ("Heading" + tag).c_str(), 0, y - headingH / 2, width, headingH, kHeadingSize,
+          kGold, true, engine::Align::Left)
+        ->setText(s.heading);
+    y -= headingH + 4;
+    const std::string body = s.body;
+    const float lines = 1 + static_cast<float>(std::count(body.begin(), body.end(), '\n'));
+    const float bodyH = lines * kBodySize * kLineHeight;
+    Label(panel, ("Body" + tag).c_str(), 0, y - bodyH / 2, width, bodyH, kBodySize, kCream, false,
+          engine::Align::Left)
+        ->setText(body);
+    y -= bodyH + kGap;
+  }
+  return y;
+}
+
+}  // namespace menus
