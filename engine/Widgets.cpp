@@ -32,6 +32,10 @@ void Text::setColor(Color c) { assignAndRedraw(*this, owner(*this), color_, c); 
 void Text::setFontSize(float s) { assignAndRedraw(*this, owner(*this), fontSize_, s); }
 void Text::setAlign(Align a) { assignAndRedraw(*this, owner(*this), align_, a); }
 void Text::setBold(bool b) { assignAndRedraw(*this, owner(*this), bold_, b); }
+void Text::setFit(TextFit f, float minFontSize) {
+  minFontSize_ = minFontSize;
+  assignAndRedraw(*this, owner(*this), fit_, f);
+}
 
 std::unique_ptr<Component> Text::clone() const {
   auto t = std::make_unique<Text>();
@@ -40,6 +44,8 @@ std::unique_ptr<Component> Text::clone() const {
   t->fontSize_ = fontSize_;
   t->align_ = align_;
   t->bold_ = bold_;
+  t->fit_ = fit_;
+  t->minFontSize_ = minFontSize_;
   return t;
 }
 

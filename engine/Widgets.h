@@ -9,6 +9,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Sprite.h"
+#include "engine/TextFit.h"
 
 namespace engine {
 
@@ -27,6 +28,11 @@ class Text : public Component {
   void setAlign(Align a);
   bool bold() const { return bold_; }
   void setBold(bool b);
+  // What happens when a line is wider than the object's rectangle (a width of 0
+  // leaves every text whole): see TextFit. minFontSize bounds Shrink.
+  TextFit fit() const { return fit_; }
+  void setFit(TextFit f, float minFontSize = 14);
+  float minFontSize() const { return minFontSize_; }
   std::unique_ptr<Component> clone() const override;
 
  private:
@@ -35,6 +41,8 @@ class Text : public Component {
   float fontSize_ = 28;
   Align align_ = Align::Center;
   bool bold_ = false;
+  TextFit fit_ = TextFit::Overflow;
+  float minFontSize_ = 14;
 };
 
 // A sprite stretched over the object's rectangle, multiplied by tint.

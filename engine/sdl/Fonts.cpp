@@ -1,11 +1,14 @@
 #include "engine/sdl/Fonts.h"
 
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 
 namespace engine {
 namespace {
@@ -41,31 +44,138 @@ void Fonts::clear() {
   open_.clear();
 }
 
-TTF_Font* Fonts::get(int pixelSize, bool bold) {
+void Fonts::trim() {
+  while (open_.size() > kMaxOpen) {
+    TTF_CloseFont(open_.back().font);
+    open_.pop_back();
+  }
+}
+
+TTF_Font* Fonts::open(int file, int pixelSize, bool bold) {
   pixelSize = std::clamp(pixelSize, 1, 1000);
   for (auto it = open_.begin(); it != open_.end(); ++it) {
-    if (it->size == pixelSize && it->bold == bold) {
+    if (it->file == file && it->size == pixelSize && it->bold == bold) {
       open_.splice(open_.begin(), open_, it);
       return it->font;
     }
   }
   if (!init()) return nullptr;
-  const std::string& path = bold ? bold_ : regular_;
-  TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
-  if (!font) {
-    if (!failureLogged_) {
+  TTF_Font* font = nullptr;
+  if (file < 0) {
+    const std::string& path = bold ? bold_ : regular_;
+    font = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!font && !failureLogged_) {
       failureLogged_ = true;
       consoleLog("fonts: cannot open " + path + ": " + TTF_GetError());
     }
-    return nullptr;
+  } else {
+    const FontFile& f = files_[static_cast<std::size_t>(file)];
+    font = TTF_OpenFontIndex(f.path.c_str(), pixelSize, f.index);
+    if (!font) consoleLog("fonts: cannot open " + f.path + ": " + TTF_GetError());
   }
+  if (!font) return nullptr;
   TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  open_.push_front({pixelSize, bold, font});
-  if (open_.size() > kMaxOpen) {
-    TTF_CloseFont(open_.back().font);
-    open_.pop_back();
-  }
+  // The fonts a line is being drawn with were used last, so they are never the ones
+  // closed here (a line would need more than kMaxOpen fonts).
+  open_.push_front({file, pixelSize, bold, font});
+  trim();
   return font;
+}
+
+TTF_Font* Fonts::get(int pixelSize, bool bold) { return open(-1, pixelSize, bold); }
+
+int Fonts::fallbackFileIndex(char32_t c, bool bold) {
+  std::uint32_t key = static_cast<std::uint32_t>(c) | (bold ? 0x80000000u : 0);
+  if (auto it = fallbackOf_.find(key); it != fallbackOf_.end()) return it->second;
+  int found = -1;
+  if (!fontconfigTried_) {
+    fontconfigTried_ = true;
+    fontconfigOk_ = FcInit() == FcTrue;
+    if (!fontconfigOk_) consoleLog("fonts: fontconfig is not available; no fallback fonts");
+  }
+  if (fontconfigOk_) {
+    // The sans-serif font fontconfig prefers among those that have the character.
+    FcPattern* pattern = FcPatternCreate();
+    FcCharSet* wanted = FcCharSetCreate();
+    FcCharSetAddChar(wanted, static_cast<FcChar32>(c));
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcChar8* file = nullptr;
+    FcCharSet* has = nullptr;
+    int index = 0;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+        FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch &&
+        FcCharSetHasChar(has, static_cast<FcChar32>(c))) {
+      FcPatternGetInteger(match, FC_INDEX, 0, &index);
+      std::string path = reinterpret_cast<const char*>(file);
+      // The main font itself matching means it lacks the glyph after all.
+      if (path != regular_ && path != bold_) {
+        auto same = [&](const FontFile& f) { return f.path == path && f.index == index; };
+        auto it = std::find_if(files_.begin(), files_.end(), same);
+        if (it == files_.end()) it = files_.insert(files_.end(), {path, index});
+        found = static_cast<int>(it - files_.begin());
+      }
+    }
+    if (match) FcPatternDestroy(match);
+    FcCharSetDestroy(wanted);
+    FcPatternDestroy(pattern);
+  }
+  fallbackOf_[key] = found;
+  return found;
+}
+
+TTF_Font* Fonts::fallbackFor(char32_t c, int pixelSize, bool bold) {
+  TTF_Font* main = get(pixelSize, bold);
+  if (main && TTF_GlyphIsProvided32(main, static_cast<Uint32>(c))) return main;
+  int file = fallbackFileIndex(c, bold);
+  if (file < 0) return main;
+  TTF_Font* f = open(file, pixelSize, bold);
+  return f ? f : main;
+}
+
+std::string Fonts::fallbackFile(char32_t c, bool bold) {
+  TTF_Font* main = get(16, bold);
+  if (main && TTF_GlyphIsProvided32(main, static_cast<Uint32>(c))) return {};
+  int file = fallbackFileIndex(c, bold);
+  return file < 0 ? std::string() : files_[static_cast<std::size_t>(file)].path;
+}
+
+std::vector<Fonts::Run> Fonts::runs(std::string_view line, int pixelSize, bool bold) {
+  std::vector<Run> out;
+  TTF_Font* main = get(pixelSize, bold);
+  if (!main) return out;
+  for (std::size_t i = 0; i < line.size();) {
+    std::size_t start = i;
+    char32_t c = utf8::decode(line, i);
+    // Spaces, punctuation and combining marks stay with the run they are in when its
+    // font has them, so a phrase in one script is shaped whole; letters the main font
+    // has are drawn with it.
+    bool neutral = (c < 0x80 && !std::isalnum(static_cast<int>(c))) || (c >= 0x300 && c < 0x370);
+    TTF_Font* font = nullptr;
+    if (!out.empty() && neutral && TTF_GlyphIsProvided32(out.back().font, static_cast<Uint32>(c)))
+      font = out.back().font;
+    else
+      font = fallbackFor(c, pixelSize, bold);
+    if (!font) font = main;
+    if (out.empty() || out.back().font != font) out.push_back({font, {}});
+    out.back().text.append(line.substr(start, i - start));
+  }
+  return out;
+}
+
+int Fonts::measure(std::string_view line, int pixelSize, bool bold) {
+  int total = 0;
+  for (const Run& r : runs(line, pixelSize, bold)) {
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(r.font, r.text.c_str(), &w, &h) == 0) total += w;
+  }
+  return total;
 }
 
 }  // namespace engine

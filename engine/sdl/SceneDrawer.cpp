@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
+#include "engine/ScrollView.h"
+#include "engine/Slider.h"
+#include "engine/TextEntry.h"
+#include "engine/Utf8.h"
 #include "engine/Widgets.h"
+#include "engine/sdl/Fonts.h"
 
 namespace engine {
 namespace {
@@ -29,6 +35,32 @@ constexpr unsigned kPressedShade = 205;
 // The hover look: this share of the image added over itself.
 constexpr unsigned kHoverGlow = 70;
 
+constexpr Color kFocusRing{255, 214, 90, 255};
+
+Color withAlpha(Color c, float opacity) { return {c.r, c.g, c.b, alpha8(c.a / 255.0f * opacity)}; }
+
+bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
+  return SDL_IntersectRect(&a, &b, &out) == SDL_TRUE;
+}
+
+// Restores the renderer's clip rectangle when it goes out of scope.
+struct ClipScope {
+  SDL_Renderer* r;
+  bool had;
+  SDL_Rect old{};
+  explicit ClipScope(SDL_Renderer* renderer) : r(renderer), had(SDL_RenderIsClipEnabled(renderer)) {
+    if (had) SDL_RenderGetClipRect(r, &old);
+  }
+  // Narrows the clip to `rect`; false when nothing is left to draw.
+  bool narrow(const SDL_Rect& rect) {
+    SDL_Rect now = rect;
+    if (had && !intersect(old, rect, now)) return false;
+    SDL_RenderSetClipRect(r, &now);
+    return true;
+  }
+  ~ClipScope() { SDL_RenderSetClipRect(r, had ? &old : nullptr); }
+};
+
 Color shade(Color c, unsigned k) { return {mul8(c.r, k), mul8(c.g, k), mul8(c.b, k), c.a}; }
 
 Color lighten(Color c, unsigned k) {
@@ -41,7 +73,10 @@ Color lighten(Color c, unsigned k) {
 }  // namespace
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, Fonts* fonts, std::uint32_t opaqueFormat)
-    : renderer_(renderer), sprites_(renderer, fonts, opaqueFormat), texts_(renderer, fonts) {}
+    : renderer_(renderer),
+      fonts_(fonts),
+      sprites_(renderer, fonts, opaqueFormat),
+      texts_(renderer, fonts) {}
 
 float SceneDrawer::bucketScale(float scale) {
   if (!(scale > 0)) return 1;
@@ -65,17 +100,23 @@ void SceneDrawer::draw(const Scene& scene, const CanvasView& view) {
   }
   view_ = view;
   backdrop_ = scene.backdrop();
+  const Engine* engine = Engine::instanceOrNull();
+  const Component* focus = engine ? engine->focused() : nullptr;
+  focused_ = focus ? &focus->object() : nullptr;
   // Room for a full-window picture and a table of cards at two sizes, whatever the window.
   std::size_t window = static_cast<std::size_t>(view.pixelWidth) * view.pixelHeight * 4;
   sprites_.setBudget(std::max<std::size_t>(8u << 20, 4 * window));
   drawObject(scene.root(), 1);
 }
 
-void SceneDrawer::drawObject(const Object& o, float opacity) {
+void SceneDrawer::drawObject(const Object& o, float opacity, std::size_t from, std::size_t to) {
   if (!o.activeSelf() || o.destroyed()) return;
   const Image* image = nullptr;
   const Text* text = nullptr;
   const ParticleEffect* fx = nullptr;
+  const TextEntry* entry = nullptr;
+  const Slider* slider = nullptr;
+  const ScrollView* scroll = nullptr;
   Button::Look look = Button::Look::Normal;
   for (const auto& c : o.components()) {
     const Component* comp = c.get();
@@ -89,6 +130,12 @@ void SceneDrawer::drawObject(const Object& o, float opacity) {
       if (!fx && f->enabled() && f->isPlaying()) fx = f;
     } else if (auto* b = dynamic_cast<const Button*>(comp)) {
       if (look == Button::Look::Normal) look = b->look();
+    } else if (auto* e = dynamic_cast<const TextEntry*>(comp)) {
+      if (!entry && e->enabled()) entry = e;
+    } else if (auto* sl = dynamic_cast<const Slider*>(comp)) {
+      if (!slider && sl->enabled()) slider = sl;
+    } else if (auto* sv = dynamic_cast<const ScrollView*>(comp)) {
+      if (!scroll && sv->enabled()) scroll = sv;
     }
   }
   if (opacity < 0.5f / 255) return;
@@ -96,13 +143,152 @@ void SceneDrawer::drawObject(const Object& o, float opacity) {
     drawBackdrop(*image, opacity);
     image = nullptr;
   }
-  if (image || text || fx) {
-    Affine p = view_.pixelMatrix(o.worldMatrix());
-    if (image) drawImage(o, *image, p, opacity, look);
-    if (text) drawText(o, *text, p, opacity);
-    if (fx) drawParticles(*fx, p, opacity);
+  bool ring = &o == focused_;
+  Affine p{};
+  if (image || text || fx || entry || slider || scroll || ring)
+    p = view_.pixelMatrix(o.worldMatrix());
+  if (image) drawImage(o, *image, p, opacity, look);
+  if (text) drawText(o, *text, p, opacity);
+  if (fx) drawParticles(*fx, p, opacity);
+  if (entry) drawEntry(o, *entry, p, opacity);
+  if (slider) drawSlider(o, *slider, p, opacity);
+  if (scroll) {
+    // The content shows only inside the viewport.
+    SDL_Rect r;
+    ClipScope clip(renderer_);
+    if (pixelRect(o, p, r) && !clip.narrow(r)) return;
+    drawChildren(o, opacity, scroll, from, to);
+  } else {
+    drawChildren(o, opacity, nullptr, from, to);
   }
-  for (std::size_t i = 0; i < o.childCount(); ++i) drawObject(*o.child(i), opacity);
+  if (ring) drawFocusRing(o, p);
+}
+
+void SceneDrawer::drawChildren(const Object& o, float opacity, const ScrollView* scroll,
+                               std::size_t from, std::size_t to) {
+  const Object* content = scroll ? scroll->content() : nullptr;
+  to = std::min(to, o.childCount());
+  for (std::size_t i = from; i < to; ++i) {
+    const Object* c = o.child(i);
+    if (c == content) {
+      auto [a, b] = scroll->visibleContentChildren();
+      drawObject(*c, opacity, a, b);
+    } else {
+      drawObject(*c, opacity);
+    }
+  }
+}
+
+bool SceneDrawer::pixelRect(const Object& o, const Affine& p, SDL_Rect& out) const {
+  if (!axisAligned(p)) return false;
+  float hx = o.size().x / 2, hy = o.size().y / 2;
+  float left = p.a * -hx + p.tx, right = p.a * hx + p.tx;
+  float top = p.d * hy + p.ty, bottom = p.d * -hy + p.ty;
+  int l = static_cast<int>(std::lround(left)), t = static_cast<int>(std::lround(top));
+  out = {l, t, std::max(0, static_cast<int>(std::lround(right)) - l),
+         std::max(0, static_cast<int>(std::lround(bottom)) - t)};
+  return true;
+}
+
+void SceneDrawer::drawFocusRing(const Object& o, const Affine& p) {
+  float k = std::max(std::hypot(p.a, p.b), std::hypot(p.c, p.d));
+  if (k <= 0) return;
+  // A band around the rectangle, a few pixels outside it.
+  float gap = 4 / k, w = std::max(2.0f, 3 * view_.scale) / k;
+  float hx = o.size().x / 2 + gap, hy = o.size().y / 2 + gap;
+  fillQuad(-hx - w, hy + w, hx + w, hy, p, kFocusRing);
+  fillQuad(-hx - w, -hy, hx + w, -hy - w, p, kFocusRing);
+  fillQuad(-hx - w, hy, -hx, -hy, p, kFocusRing);
+  fillQuad(hx, hy, hx + w, -hy, p, kFocusRing);
+}
+
+void SceneDrawer::drawEntry(const Object& o, const TextEntry& e, const Affine& p, float opacity) {
+  float k = std::max(std::hypot(p.a, p.b), std::hypot(p.c, p.d));
+  int px = static_cast<int>(std::lround(e.fontSize() * k));
+  if (px < 2 || !axisAligned(p)) return;
+  px = std::min(px, static_cast<int>(kMaxTextPixels));
+  bool focused = &o == focused_;
+  // The composition of an input method shows at the caret, underlined.
+  const std::string& text = e.text();
+  std::size_t caret = std::min(e.caretByte(), text.size());
+  std::string shown = text.substr(0, caret) + e.composition() + text.substr(caret);
+  bool placeholder = shown.empty() && !focused;
+  if (placeholder) shown = e.placeholder();
+  float hx = o.size().x / 2, hy = o.size().y / 2, pad = std::min(e.padding(), hx);
+  SDL_Rect inner;
+  {
+    float left = p.a * (-hx + pad) + p.tx, right = p.a * (hx - pad) + p.tx;
+    float top = p.d * hy + p.ty, bottom = p.d * -hy + p.ty;
+    inner = {static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+             std::max(0, static_cast<int>(std::ceil(right - left))),
+             std::max(0, static_cast<int>(std::ceil(bottom - top)))};
+  }
+  ClipScope clip(renderer_);
+  if (!clip.narrow(inner)) return;
+  int before = caret > 0 ? texts_.measure(std::string_view(text).substr(0, caret), px, false) : 0;
+  int composed = e.composition().empty()
+                     ? before
+                     : texts_.measure(shown.substr(0, caret + e.composition().size()), px, false);
+  // Text longer than the field scrolls so the caret stays in sight.
+  float scroll = placeholder ? 0 : std::max(0.0f, composed - static_cast<float>(inner.w) + 2);
+  float x0 = inner.x - scroll;
+  float yc = p.ty;
+  if (!shown.empty()) {
+    if (const TextTextures::Entry* t =
+            texts_.get(shown, px, false, TextTextures::LineAlign::Left)) {
+      Color c = withAlpha(placeholder ? e.placeholderColor() : e.textColor(), opacity);
+      SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(t->texture, c.a);
+      SDL_Rect r{static_cast<int>(std::lround(x0)),
+                 static_cast<int>(std::lround(yc - t->height / 2.0f)), t->width, t->height};
+      SDL_RenderCopy(renderer_, t->texture, nullptr, &r);
+    }
+  }
+  Color c = withAlpha(e.textColor(), opacity);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  if (!e.composition().empty()) {
+    SDL_FRect u{x0 + before, yc + px * 0.55f, static_cast<float>(composed - before),
+                std::max(1.0f, px / 16.0f)};
+    SDL_RenderFillRectF(renderer_, &u);
+  }
+  if (focused) {
+    SDL_FRect bar{x0 + composed, yc - px * 0.6f, std::max(2.0f, px / 14.0f), px * 1.2f};
+    SDL_RenderFillRectF(renderer_, &bar);
+  }
+}
+
+void SceneDrawer::fillCircle(Vec2 centre, float radius, Color c) {
+  constexpr int kSegments = 24;
+  SDL_Vertex v[kSegments + 1];
+  int idx[kSegments * 3];
+  SDL_Color col{c.r, c.g, c.b, c.a};
+  v[0] = {{centre.x, centre.y}, col, {0, 0}};
+  for (int i = 0; i < kSegments; ++i) {
+    float a = 6.2831853f * i / kSegments;
+    v[i + 1] = {{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)}, col, {0, 0}};
+    idx[i * 3] = 0;
+    idx[i * 3 + 1] = i + 1;
+    idx[i * 3 + 2] = (i + 1) % kSegments + 1;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, nullptr, v, kSegments + 1, idx, kSegments * 3);
+}
+
+void SceneDrawer::drawSlider(const Object& o, const Slider& s, const Affine& p, float opacity) {
+  float hx = o.size().x / 2, handle = s.handleSize() / 2;
+  float travel = std::max(1.0f, hx - handle);
+  float x = -travel + 2 * travel * s.fraction();
+  float th = std::max(3.0f, o.size().y * 0.12f);
+  Color track = withAlpha(s.trackColor(), opacity), fill = withAlpha(s.fillColor(), opacity);
+  if (!s.interactable()) fill = shade(fill, 150);
+  fillQuad(-travel, th, travel, -th, p, track);
+  fillQuad(-travel, th, x, -th, p, fill);
+  float k = std::max(std::hypot(p.a, p.b), std::hypot(p.c, p.d));
+  Vec2 c = p.apply({x, 0});
+  fillCircle(c, handle * k, withAlpha({0, 0, 0, 90}, opacity));
+  fillCircle(c, handle * k * 0.86f, withAlpha(s.handleColor(), opacity));
 }
 
 void SceneDrawer::drawBackdrop(const Image& img, float opacity) {
@@ -192,7 +378,27 @@ void SceneDrawer::drawText(const Object& o, const Text& t, const Affine& p, floa
   auto align = t.align() == Align::Left    ? TextTextures::LineAlign::Left
                : t.align() == Align::Right ? TextTextures::LineAlign::Right
                                            : TextTextures::LineAlign::Center;
-  const TextTextures::Entry* e = texts_.get(s, px, t.bold(), align);
+  const std::string* shown = &s;
+  FittedText fitted;
+  if (t.fit() != TextFit::Overflow && o.size().x > 0) {
+    // Measured at the pixel size each font size is drawn at, in local units.
+    auto measure = [&](std::string_view line, float size) {
+      int at = std::max(1, static_cast<int>(std::lround(size * k)));
+      return texts_.measure(line, at, t.bold()) / k;
+    };
+    fitted = fitText(s, t.fontSize(), t.minFontSize(), t.fit(), o.size().x, measure);
+    if (fitted.fontSize != t.fontSize()) {
+      want = fitted.fontSize * k;
+      px = std::min(static_cast<int>(kMaxTextPixels),
+                    static_cast<int>(std::lround(fitted.fontSize * k / own * bucketScale(own))));
+      if (px < 2) return;
+      f = want / px;
+      exact = std::fabs(f - 1) < 0.06f;
+      if (exact) f = 1;
+    }
+    shown = &fitted.text;
+  }
+  const TextTextures::Entry* e = texts_.get(*shown, px, t.bold(), align);
   if (!e) return;
   float lw = e->width * f / k, lh = e->height * f / k;
   float halfW = o.size().x / 2;

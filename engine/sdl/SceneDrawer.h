@@ -15,6 +15,9 @@ namespace engine {
 class Fonts;
 class Object;
 class Scene;
+class ScrollView;
+class Slider;
+class TextEntry;
 
 class SceneDrawer {
  public:
@@ -31,7 +34,17 @@ class SceneDrawer {
   static float bucketScale(float scale);
 
  private:
-  void drawObject(const Object& o, float opacity);
+  // Children [from, to) only: a scroll view's content draws the rows that show.
+  void drawObject(const Object& o, float opacity, std::size_t from = 0,
+                  std::size_t to = static_cast<std::size_t>(-1));
+  void drawChildren(const Object& o, float opacity, const ScrollView* scroll, std::size_t from,
+                    std::size_t to);
+  void drawEntry(const Object& o, const TextEntry& e, const Affine& p, float opacity);
+  void drawSlider(const Object& o, const Slider& s, const Affine& p, float opacity);
+  void drawFocusRing(const Object& o, const Affine& p);
+  void fillCircle(Vec2 centre, float radius, Color c);
+  // The object's rectangle in pixels (for clipping); false when it is turned.
+  bool pixelRect(const Object& o, const Affine& p, SDL_Rect& out) const;
   // A button's image is darker while pressed and lighter under the mouse.
   void drawImage(const Object& o, const Image& img, const Affine& p, float opacity,
                  Button::Look look);
@@ -45,10 +58,12 @@ class SceneDrawer {
   void fillQuad(float x0, float yTop, float x1, float yBottom, const Affine& p, Color c);
 
   SDL_Renderer* renderer_;
+  Fonts* fonts_;
   SpriteTextures sprites_;
   TextTextures texts_;
   CanvasView view_;
   const Object* backdrop_ = nullptr;
+  const Object* focused_ = nullptr;  // the object whose widget has the keyboard focus
   unsigned generation_ = ~0u;
 };
 

@@ -21,6 +21,47 @@ void TextTextures::clear() {
   bytes_ = 0;
 }
 
+SDL_Surface* TextTextures::renderLine(const std::string& line, int pixelSize, bool bold) {
+  std::vector<Fonts::Run> runs = fonts_->runs(line, pixelSize, bold);
+  if (runs.size() == 1)
+    return TTF_RenderUTF8_Blended(runs[0].font, line.c_str(), {255, 255, 255, 255});
+  // Runs in different fonts side by side on one baseline.
+  std::vector<SDL_Surface*> parts;
+  int width = 0, ascent = 0, descent = 0;
+  for (const Fonts::Run& r : runs) {
+    SDL_Surface* s = TTF_RenderUTF8_Blended(r.font, r.text.c_str(), {255, 255, 255, 255});
+    parts.push_back(s);
+    if (!s) continue;
+    int a = TTF_FontAscent(r.font);
+    width += s->w;
+    ascent = std::max(ascent, a);
+    descent = std::max(descent, s->h - a);
+  }
+  SDL_Surface* out = nullptr;
+  if (width > 0)
+    out = SDL_CreateRGBSurfaceWithFormat(0, width, std::max(1, ascent + descent), 32,
+                                         SDL_PIXELFORMAT_ARGB8888);
+  if (out) {
+    SDL_FillRect(out, nullptr, 0x00FFFFFFu);
+    int x = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      SDL_Surface* s = parts[i];
+      if (!s) continue;
+      SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // the runs do not overlap
+      SDL_Rect dst{x, ascent - TTF_FontAscent(runs[i].font), s->w, s->h};
+      SDL_BlitSurface(s, nullptr, out, &dst);
+      x += s->w;
+    }
+  }
+  for (SDL_Surface* s : parts)
+    if (s) SDL_FreeSurface(s);
+  return out;
+}
+
+int TextTextures::measure(std::string_view line, int pixelSize, bool bold) {
+  return fonts_->measure(line, pixelSize, bold);
+}
+
 const TextTextures::Entry* TextTextures::get(const std::string& text, int pixelSize, bool bold,
                                              LineAlign align) {
   std::string key = text;
@@ -37,20 +78,23 @@ const TextTextures::Entry* TextTextures::get(const std::string& text, int pixelS
   if (!font) return nullptr;
 
   std::vector<SDL_Surface*> lines;
+  int skip = TTF_FontLineSkip(font);
   std::size_t pos = 0;
   while (true) {
     std::size_t end = text.find('\n', pos);
     std::string line = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-    lines.push_back(
-        line.empty() ? nullptr : TTF_RenderUTF8_Blended(font, line.c_str(), {255, 255, 255, 255}));
+    SDL_Surface* s = line.empty() ? nullptr : renderLine(line, pixelSize, bold);
+    // A line with taller fallback glyphs pushes the lines apart.
+    if (s && s->h > TTF_FontHeight(font)) skip = std::max(skip, s->h);
+    lines.push_back(s);
     if (end == std::string::npos) break;
     pos = end + 1;
   }
-  int skip = TTF_FontLineSkip(font);
   int width = 1;
   for (SDL_Surface* s : lines)
     if (s) width = std::max(width, s->w);
-  int height = std::max(1, static_cast<int>(lines.size() - 1) * skip + TTF_FontHeight(font));
+  int lastHeight = lines.back() ? lines.back()->h : TTF_FontHeight(font);
+  int height = std::max(1, static_cast<int>(lines.size() - 1) * skip + lastHeight);
 
   Entry e;
   SDL_Surface* canvas =

@@ -6,6 +6,7 @@
 
 #include <list>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace engine {
@@ -28,7 +29,10 @@ class TextTextures {
 
   // Lines split at "\n", each aligned within the widest. Null for blank text or
   // when the font is missing.
+  // Characters the main font lacks are drawn with fallback fonts, run by run.
   const Entry* get(const std::string& text, int pixelSize, bool bold, LineAlign align);
+  // A line's width in pixels as get draws it.
+  int measure(std::string_view line, int pixelSize, bool bold);
   void clear();
 
   static constexpr std::size_t kMaxEntries = 160;
@@ -39,6 +43,8 @@ class TextTextures {
     std::string key;
     Entry entry;
   };
+  SDL_Surface* renderLine(const std::string& line, int pixelSize, bool bold);
+
   SDL_Renderer* renderer_;
   Fonts* fonts_;
   std::list<Slot> lru_;
