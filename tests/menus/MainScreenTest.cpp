@@ -1,0 +1,279 @@
+// The main screen: the choice of opponent, the two names under their rules, each
+// side's record and the Play button, on the real launcher scene.
+#include <string>
+#include <vector>
+
+#include "engine/TextEntry.h"
+#include "menus/NameEntry.h"
+#include "menus/ScreensFixture.h"
+
+namespace {
+
+class MainScreen : public ScreensFixture {
+ protected:
+  void SetUp() override {
+    ScreensFixture::SetUp();
+    Launcher::hostNickName.clear();
+    Launcher::guestNickName.clear();
+    Launcher::updatedHostNickName = Launcher::updatedGuestNickName = false;
+  }
+  engine::TextEntry& Field(engine::Object* o) { return *o->getComponent<engine::TextEntry>(); }
+  engine::TextEntry& HostField() { return Field(launcher().HostNickName); }
+  engine::TextEntry& GuestField() { return Field(launcher().GuestNickName); }
+  // Types into a field as the keys do, then lets the frame handler refresh.
+  void Type(engine::TextEntry& field, const std::string& text) {
+    field.insert(text);
+    Frames(1);
+  }
+  void Erase(engine::TextEntry& field) {
+    while (!field.text().empty()) field.backspace();
+    Frames(1);
+  }
+  bool ChoicesEnabled() {
+    Launcher& l = launcher();
+    bool all = true, any = false;
+    for (auto* b :
+         {l.PassNPlayButton, l.ComputerEasyButton, l.ComputerMediumButton, l.ComputerHardButton}) {
+      all = all && b->interactable();
+      any = any || b->interactable();
+    }
+    EXPECT_EQ(all, any) << "the four choice buttons disagree";
+    return all;
+  }
+  // The visible mode circle's name, "" for none.
+  std::string Circle() {
+    std::string shown;
+    Launcher& l = launcher();
+    for (auto* c : {l.PassNPlayCircleObject, l.ComputerEasyCircleObject,
+                    l.ComputerMediumCircleObject, l.ComputerHardCircleObject})
+      if (c->visible()) shown += (shown.empty() ? "" : ",") + c->name();
+    return shown;
+  }
+  bool PlayShown() { return launcher().PlayGameButtonObject->visible(); }
+  // Name, wins, losses and last win of a column.
+  std::vector<std::string> Column(bool host) {
+    Launcher& l = launcher();
+    auto t = [](engine::Text* x) { return x->text(); };
+    return host ? std::vector<std::string>{t(l.HostPlayerName), t(l.GamesWonByHostPlayer),
+                                           t(l.GamesLostByHostPlayer), t(l.LastWinByHostPlayer)}
+                : std::vector<std::string>{t(l.GuestPlayerName), t(l.GamesWonByGuestPlayer),
+                                           t(l.GamesLostByGuestPlayer), t(l.LastWinByGuestPlayer)};
+  }
+  using Col = std::vector<std::string>;
+  const Col kEmpty{"", "", "", ""};
+  std::string Stored(const char* key) {
+    return prefs().hasKey(key) ? prefs().getString(key) : "<absent>";
+  }
+};
+
+TEST_F(MainScreen, WithoutAHostNameNothingCanBeChosen) {
+  for (const char* stored : {"<absent>", "", "   "}) {
+    SCOPED_TRACE(stored);
+    if (std::string(stored) != "<absent>") prefs().setString("PlayerName", stored);
+    OpenLauncher();
+    EXPECT_FALSE(ChoicesEnabled());
+    EXPECT_FALSE(PlayShown());
+    EXPECT_EQ(Circle(), "");
+    EXPECT_EQ(Column(true), kEmpty);
+    EXPECT_EQ(Column(false), kEmpty);
+    EXPECT_FALSE(launcher().GuestNickNameObject->visible());
+  }
+}
+
+TEST_F(MainScreen, TypingAHostNameEnablesTheChoicesButNotPlay) {
+  prefs().setInt("Score-Ann", 3);
+  prefs().setInt("IScore-Ann", 1);
+  prefs().setInt("Loss-Ann", 2);
+  OpenLauncher();
+  Tap("HostNickName");
+  Type(HostField(), "Ann");
+  EXPECT_EQ(Stored("PlayerName"), "Ann");
+  EXPECT_GT(store_->flushes, 0);
+  EXPECT_EQ(Launcher::hostNickName, "Ann");
+  EXPECT_TRUE(ChoicesEnabled());
+  EXPECT_FALSE(PlayShown());
+  EXPECT_EQ(Column(true), (Col{"Ann", "4", "2", ""}));
+}
+
+TEST_F(MainScreen, EachChoiceStoresItsKeysAndShowsItsOpponent) {
+  prefs().setString("PlayerName", "Ann");
+  prefs().setString("GuestName", "Bob");
+  prefs().setInt("Score-Hard Computer", 5);
+  prefs().setInt("Loss-Bob", 7);
+  struct Case {
+    const char* button;
+    const char* circle;
+    const char* difficulty;
+    const char* playType;
+    const char* info;
+    Col guest;
+    bool guestField;
+  } cases[] = {
+      {"ComputerEasyButton",
+       "ComputerEasyCircleObject",
+       "Easy",
+       "",
+       "Does Not Use Wild Cards\nPlays Only Two Cards Per Turn",
+       {"Easy Computer", "0", "0", ""},
+       false},
+      {"PassNPlayButton",
+       "PassNPlayCircleObject",
+       "",
+       "PassAndPlay",
+       "",
+       {"Bob", "0", "7", ""},
+       true},
+      {"ComputerMediumButton",
+       "ComputerMediumCircleObject",
+       "Medium",
+       "",
+       "Does Not Use Wild Cards\nPlays Unlimited Cards Per Turn",
+       {"Medium Computer", "0", "0", ""},
+       false},
+      {"ComputerHardButton",
+       "ComputerHardCircleObject",
+       "Hard",
+       "",
+       "Uses Wild Cards\nPlays Unlimited Cards Per Turn",
+       {"Hard Computer", "5", "0", ""},
+       false},
+      {"PassNPlayButton",
+       "PassNPlayCircleObject",
+       "",
+       "PassAndPlay",
+       "",
+       {"Bob", "0", "7", ""},
+       true},
+  };
+  OpenLauncher();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    const int flushes = store_->flushes;
+    Tap(c.button);
+    EXPECT_EQ(Stored("ComputerDifficulty"), c.difficulty);
+    EXPECT_EQ(Stored("LocalPlayType"), c.playType);
+    EXPECT_GT(store_->flushes, flushes);
+    EXPECT_EQ(launcher().computerDifficulty, c.difficulty);
+    EXPECT_EQ(launcher().PlayInfoText->text(), c.info);
+    EXPECT_EQ(Circle(), c.circle);
+    EXPECT_TRUE(PlayShown());
+    EXPECT_EQ(Column(false), c.guest);
+    EXPECT_EQ(launcher().GuestNickNameObject->visible(), c.guestField);
+    EXPECT_EQ(launcher().GuestNickNameTextObject->visible(), c.guestField);
+    EXPECT_EQ(Column(true), (Col{"Ann", "0", "0", ""}));
+  }
+  EXPECT_EQ(Launcher::guestNickName, "Bob");
+}
+
+TEST_F(MainScreen, PassAndPlayWaitsForTheGuestName) {
+  prefs().setString("PlayerName", "Ann");
+  OpenLauncher();
+  Tap("PassNPlayButton");
+  EXPECT_TRUE(launcher().GuestNickNameObject->visible());
+  EXPECT_EQ(GuestField().text(), "");
+  EXPECT_FALSE(PlayShown());
+  Tap("GuestNickName");
+  Type(GuestField(), "Bob");
+  EXPECT_EQ(Stored("GuestName"), "Bob");
+  EXPECT_TRUE(PlayShown());
+  EXPECT_EQ(Column(false), (Col{"Bob", "0", "0", ""}));
+  Erase(GuestField());
+  EXPECT_FALSE(PlayShown());
+  EXPECT_EQ(Column(false), kEmpty);
+  EXPECT_EQ(Stored("GuestName"), "");
+}
+
+TEST_F(MainScreen, EmptyingTheHostNameWithdrawsTheChoice) {
+  prefs().setString("PlayerName", "Ann");
+  prefs().setString("GuestName", "Bob");
+  OpenLauncher();
+  Tap("PassNPlayButton");
+  ASSERT_TRUE(PlayShown());
+  Tap("HostNickName");
+  Erase(HostField());
+  EXPECT_EQ(Circle(), "");
+  EXPECT_FALSE(PlayShown());
+  EXPECT_FALSE(ChoicesEnabled());
+  EXPECT_EQ(GuestField().text(), "");
+  EXPECT_TRUE(launcher().GuestNickNameObject->visible());
+  EXPECT_EQ(Column(true), kEmpty);
+  EXPECT_EQ(Column(false), kEmpty);
+  EXPECT_EQ(Launcher::guestNickName, "");
+  EXPECT_EQ(Stored("GuestName"), "Bob");  // the launcher does not forget the stored guest
+  // A name of spaces is blank too.
+  Type(HostField(), "   ");
+  EXPECT_FALSE(ChoicesEnabled());
+}
+
+TEST_F(MainScreen, ReturningFromAGameShowsTheRecordAndAskForANewChoice) {
+  prefs().setString("PlayerName", "Ann");
+  OpenLauncher();
+  Tap("ComputerEasyButton");
+  prefs().setInt("Score-Ann", 1);  // the game the table recorded
+  OpenLauncher();
+  EXPECT_EQ(Circle(), "");
+  EXPECT_FALSE(PlayShown());
+  EXPECT_EQ(Column(true), (Col{"Ann", "1", "0", ""}));
+  EXPECT_EQ(Stored("ComputerDifficulty"), "Easy");
+  // Back on the main screen from another one, the choice stays.
+  Tap("ComputerHardButton");
+  launcher().DisplayScreen("Settings Screen");
+  launcher().DisplayScreen("Main Screen");
+  Frames(1);
+  EXPECT_EQ(Circle(), "ComputerHardCircleObject");
+  EXPECT_TRUE(PlayShown());
+}
+
+TEST_F(MainScreen, PlayOpensTheTable) {
+  prefs().setString("PlayerName", "Ann");
+  OpenLauncher();
+  bool opened = false;
+  engine_->registerScene(2, "PassPlay", [&opened](engine::Scene&) { opened = true; });
+  Tap("ComputerMediumButton");
+  Tap("PlayGameButtonObject");
+  Frames(1);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(engine_->activeScene()->number(), 2);
+  EXPECT_EQ(Launcher::hostNickName, "Ann");
+}
+
+TEST_F(MainScreen, NamesRefuseTheSeparatorsAndStopAtTwentyCharacters) {
+  const std::string hint = menus::kRefusedCharacterHint;
+  struct Case {
+    std::vector<std::string> typed;  // one typing (or paste) per frame
+    std::string name, hint;
+  } cases[] = {
+      {{"Ann"}, "Ann", ""},
+      {{"A", "|"}, "A", hint},
+      {{"A|n~n%&"}, "Ann", hint},  // a paste keeps the hint for what it refused
+      {{"~", "nn"}, "nn", ""},     // typing on clears it
+      {{"Zoë Ångström"}, "Zoë Ångström", ""},
+      {{"12345678901234567890", "1"}, "12345678901234567890", ""},
+      {{"Ωμέγα Ωμέγα Ωμέγα Ωμέγα"}, "Ωμέγα Ωμέγα Ωμέγα Ωμ", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.front());
+    prefs().deleteKey("PlayerName");
+    OpenLauncher();
+    Tap("HostNickName");
+    for (const std::string& t : c.typed) Type(HostField(), t);
+    EXPECT_EQ(HostField().text(), c.name);
+    EXPECT_EQ(Stored("PlayerName"), c.name);
+    EXPECT_EQ(launcher().NameHintText->text(), c.hint);
+  }
+}
+
+TEST_F(MainScreen, StoredNamesOfEarlierVersionsAreShownAsTheyAre) {
+  const std::string old = "Ann|The~Great%&Very Long Name";
+  prefs().setString("PlayerName", old);
+  prefs().setString("GuestName", "B|b");
+  OpenLauncher();
+  EXPECT_EQ(HostField().text(), old);
+  EXPECT_EQ(Launcher::hostNickName, old);
+  EXPECT_EQ(Column(true)[0], old);
+  Tap("PassNPlayButton");
+  EXPECT_EQ(GuestField().text(), "B|b");
+  EXPECT_TRUE(PlayShown());
+}
+
+}  // namespace
