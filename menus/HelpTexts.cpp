@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/Layout.h"
+#include "engine/Object.h"
+#include "engine/ScrollView.h"
 #include "engine/Widgets.h"
 #include "menus/SceneParts.h"
 
 namespace menus {
+
+using engine::Object;
 
 const std::vector<TextSection>& HowToPlaySections() {
   static const std::vector<TextSection> kSections = {
@@ -35,6 +40,11 @@ const std::vector<TextSection>& HowToPlaySections() {
        "The game is saved after every hand: a game cut\n"
        "short goes on from its last finished hand.\n"
        "Leave ends a game without counting it."},
+      {"Opponents",
+       "Play against the computer (Easy, Medium or Hard),\n"
+       "or pass and play: two people share this computer\n"
+       "and take turns. Each side's record shows on the\n"
+       "main screen; Scores lists every player."},
       {"Keyboard",
        "Space draws a card or discards the active card.\n"
        "Tab, Shift+Tab and the arrow keys move the gold\n"
@@ -70,34 +80,35 @@ const std::vector<TextSection>& PrivacySections() {
        "when you ask for a backup, are the names, wins,\n"
        "losses and last-win times stored there."},
       {"Removing Your Data",
-       "Delete the data directory, or use Clear Scores in\n"
-       "Settings for the score history alone."},
+       "Deleting the data directory removes everything\n"
+       "the game keeps."},
   };
   return kSections;
 }
 
-float TextSections(engine::Object* panel, const std::vector<TextSection>& sections, float top,
-                   float width) {
-  constexpr float kHeadingSize = 26, kBodySize = 22, kLineHeight = 1.22f, kGap = 18;
-  float y = top;
+engine::Object* TextSections(engine::Object* panel, const char* name,
+                             const std::vector<TextSection>& sections, float y, float w, float h) {
+  constexpr float kHeadingSize = 26, kBodySize = 22, kLineHeight = 1.22f, kGapAbove = 16;
+  engine::Object* area = Node(panel, name, 0, y, w, h);
+  engine::Object* content = Node(area, (std::string(name) + "Content").c_str(), 0, 0, w, 0);
+  content->addComponent<engine::VerticalLayout>().setPadding(0, 12);
+  auto& scroll = area->addComponent<engine::ScrollView>();
+  scroll.setContent(content);
+  scroll.setStep(kBodySize * kLineHeight * 3);
   int n = 0;
   for (const TextSection& s : sections) {
-    ++n;
-    const std::string tag = std::to_string(n);
-    const float headingH = kHeadingSize * kLineHeight;
-    Label(panel, ("Heading" + tag).c_str(), 0, y - headingH / 2, width, headingH, kHeadingSize,
-          kGold, true, engine::Align::Left)
+    const std::string tag = std::to_string(++n);
+    if (n > 1) Node(content, ("Gap" + tag).c_str(), 0, 0, w, kGapAbove);
+    Label(content, ("Heading" + tag).c_str(), 0, 0, w - 20, kHeadingSize * kLineHeight,
+          kHeadingSize, kGold, true, engine::Align::Left)
         ->setText(s.heading);
-    y -= headingH + 4;
     const std::string body = s.body;
     const float lines = 1 + static_cast<float>(std::count(body.begin(), body.end(), '\n'));
-    const float bodyH = lines * kBodySize * kLineHeight;
-    Label(panel, ("Body" + tag).c_str(), 0, y - bodyH / 2, width, bodyH, kBodySize, kCream, false,
-          engine::Align::Left)
+    Label(content, ("Body" + tag).c_str(), 0, 0, w - 20, lines * kBodySize * kLineHeight, kBodySize,
+          kCream, false, engine::Align::Left)
         ->setText(body);
-    y -= bodyH + kGap;
   }
-  return y;
+  return area;
 }
 
 }  // namespace menus

@@ -1,5 +1,5 @@
 // The texts of the How To Play and Privacy screens, as headed sections, and their
-// layout: gold headings over left-aligned paragraphs, top to bottom.
+// layout: gold headings over left-aligned paragraphs, top to bottom, scrolling.
 #pragma once
 
 #include <vector>
@@ -18,9 +18,9 @@ struct TextSection {
 const std::vector<TextSection>& HowToPlaySections();
 const std::vector<TextSection>& PrivacySections();
 
-// Lays the sections out under `panel`, the first heading's top at `top`, each in a
-// column `width` wide centred on the panel. Returns the y below the last line.
-float TextSections(engine::Object* panel, const std::vector<TextSection>& sections, float top,
-                   float width);
+// A scrolling area `name` of w x h at (0, y) under panel, holding the sections one
+// under another (wheel, drag and keys scroll it when they do not all fit).
+engine::Object* TextSections(engine::Object* panel, const char* name,
+                             const std::vector<TextSection>& sections, float y, float w, float h);
 
 }  // namespace menus

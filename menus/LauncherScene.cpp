@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/TextEntry.h"
 #include "engine/Widgets.h"
+#include "menus/HelpTexts.h"
 #include "menus/Launcher.h"
 #include "menus/LauncherScreens.h"
 #include "menus/NameEntry.h"
@@ -22,21 +23,6 @@ namespace {
 using engine::Align;
 using engine::Object;
 using engine::Text;
-
-const char* const kHowToPlay =
-    "Each player has a row of ten slots, Ace to 10, dealt face down.\n"
-    "On your turn take the top card of the draw pile or the discard pile.\n"
-    "Put it in the slot of its number: the card lying there comes up\n"
-    "and is played the same way. The wild rank fits any slot.\n"
-    "When a card fits no empty slot, discard it and the turn passes.\n"
-    "\n"
-    "Fill every slot with a fitting card to win the hand.\n"
-    "The winner of a hand plays the next one with one slot fewer.\n"
-    "The first player to win ten hands wins the game.\n"
-    "\n"
-    "Play against the computer (Easy, Medium or Hard),\n"
-    "or pass and play with a friend on this device.\n"
-    "A game that is interrupted resumes at its last finished hand.";
 
 // A name entry: a dark field in the table's type, under the name rules.
 Object* NameEntry(Object* parent, const char* name, float x, float y, Text* hint) {
@@ -186,12 +172,10 @@ Object* MessageScreen(Object* root, const char* name, const char* title, const c
 void BuildSmallScreens(Launcher& l, Object* root) {
   auto toMain = [&l] { l.DisplayScreen("Main Screen"); };
   auto toSettings = [&l] { l.DisplayScreen("Settings Screen"); };
-  Text* howTo = nullptr;
   l.HowToPlayScreenObject =
-      MessageScreen(root, "HowToPlayScreenObject", "How To Play", "HowToPlayText", &howTo,
+      MessageScreen(root, "HowToPlayScreenObject", "How To Play", "HowToPlayText", nullptr,
                     "HowToPlayBackButton", "Back", toMain, 1180);
-  howTo->setFontSize(24);
-  howTo->setText(kHowToPlay);
+  TextSections(l.HowToPlayScreenObject, "HowToPlaySections", HowToPlaySections(), 0, 640, 880);
   Text* error = nullptr;
   l.ErrorScreenObject =
       MessageScreen(root, "ErrorScreenObject", "Something Went Wrong", "ErrorScreenText", &error,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "art/CardArt.h"
+#include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Slider.h"
 #include "engine/Widgets.h"
@@ -147,11 +148,19 @@ namespace {
 
 using engine::Object;
 
-// A sub-screen's panel, over the Settings screen, with a button back to Settings.
+// A sub-screen: a panel over the Settings screen, which shows dimmed beneath and
+// takes no clicks meanwhile, with a button back to Settings.
 Object* SubScreen(Launcher& l, Object* root, const char* name, const char* title, float h) {
-  Object* panel = ScreenPanel(root, name, title, 40, 700, h);
+  Object* screen =
+      Node(root, name, 0, 0, engine::Engine::kCanvasWidth, engine::Engine::kCanvasHeight);
+  auto& dim = screen->addComponent<engine::Image>();
+  dim.setSprite(art::solid());
+  dim.setTint({0, 0, 0, 190});
+  Object* panel = ScreenPanel(screen, (std::string(name) + "Panel").c_str(), title, 40, 700, h);
+  panel->setActive(true);
   MakeButton(panel, (std::string(name) + "DoneButton").c_str(), "Done", 0, -h / 2 + 64, 240, 62, 28,
              [&l] { l.DisplayScreen("Settings Screen"); });
+  screen->setActive(false);
   return panel;
 }
 
@@ -175,7 +184,7 @@ void PictureOption(Object* parent, const char* value, const char* buttonName, co
 
 void BuildAdjustSpeed(Launcher& l, Object* root) {
   Object* panel = SubScreen(l, root, "AdjustSpeedScreenObject", "Game Speed", 520);
-  l.AdjustSpeedScreenObject = panel;
+  l.AdjustSpeedScreenObject = panel->parent();
   Label(panel, "AdjustSpeedHint", 0, 140, 640, 60, 24, kCream)
       ->setText("How fast the cards move on the table.\nThe next game plays at this speed.");
   l.SpeedFactor = Label(panel, "SpeedFactor", 0, 56, 300, 56, 44, kGold, true);
@@ -192,8 +201,8 @@ void BuildAdjustSpeed(Launcher& l, Object* root) {
 
 void BuildWildCard(Launcher& l, Object* root) {
   Object* panel = SubScreen(l, root, "WildCardScreenObject", "Wild Card", 620);
-  l.WildCardScreenObject = panel;
-  Label(panel, "WildCardHint", 0, 190, 640, 60, 24, kCream)
+  l.WildCardScreenObject = panel->parent();
+  Label(panel, "WildCardHint", 0, 176, 640, 60, 24, kCream)
       ->setText("The wild card fits any slot.\nThe other picture cards fit none.");
   // Shown by the rank's Heart (card identities 50 to 52).
   struct {
@@ -240,8 +249,8 @@ void BuildColorChoice(Object* panel, ColorOption (&options)[5], engine::SpriteId
 
 void BuildCardBack(Launcher& l, Object* root) {
   Object* panel = SubScreen(l, root, "CardBackgroundScreenObject", "Card Back", 620);
-  l.CardBackgroundScreenObject = panel;
-  Label(panel, "CardBackHint", 0, 190, 640, 30, 24, kCream)->setText("The back of every card.");
+  l.CardBackgroundScreenObject = panel->parent();
+  Label(panel, "CardBackHint", 0, 186, 640, 30, 24, kCream)->setText("The back of every card.");
   ColorOption options[5] = {
       {"Blue", "CardBackBlueButton", "CardBackBlueText", &l.CardBackBlueButton, &l.CardBackBlueText,
        1},
@@ -259,8 +268,8 @@ void BuildCardBack(Launcher& l, Object* root) {
 
 void BuildFieldColor(Launcher& l, Object* root) {
   Object* panel = SubScreen(l, root, "FieldColorScreenObject", "Table Color", 620);
-  l.FieldColorScreenObject = panel;
-  Label(panel, "FieldColorHint", 0, 190, 640, 30, 24, kCream)->setText("The cloth of the table.");
+  l.FieldColorScreenObject = panel->parent();
+  Label(panel, "FieldColorHint", 0, 186, 640, 30, 24, kCream)->setText("The cloth of the table.");
   ColorOption options[5] = {
       {"Blue", "FieldBlueButton", "FieldBlueText", &l.FieldBlueButton, &l.FieldBlueText, 1},
       {"Green", "FieldGreenButton", "FieldGreenText", &l.FieldGreenButton, &l.FieldGreenText, 2},
@@ -276,8 +285,8 @@ void BuildFieldColor(Launcher& l, Object* root) {
 
 void BuildPrivacy(Launcher& l, Object* root) {
   Object* panel = SubScreen(l, root, "PrivacyScreenObject", "Privacy", 1100);
-  l.PrivacyScreenObject = panel;
-  TextSections(panel, PrivacySections(), 440, 640);
+  l.PrivacyScreenObject = panel->parent();
+  TextSections(panel, "PrivacySections", PrivacySections(), 30, 640, 820);
 }
 
 }  // namespace
