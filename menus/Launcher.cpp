@@ -151,6 +151,20 @@ void Launcher::ObjectVisible(engine::Object* obj, bool newVisiblityStatus) {
   if (!newVisiblityStatus && obj->visible()) obj->setActive(false);
 }
 
+void Launcher::GoBack() {
+  if (ErrorScreen != nullptr && ErrorScreen->visible()) return CloseErrorScreen();
+  for (const ScreenEntry& s : kSettingScreens)
+    if (currentScreen == s.name) return DisplayScreen("Settings Screen");
+  if (currentScreen == "Complete Screen") return CloseCompleteScreen();
+  if (currentScreen == "Scores Detail Screen" || currentScreen == "Score Detail")
+    return DisplayScreen("Scores Main Screen");
+  if (currentScreen == "Clear Choice Screen" || currentScreen == "Backup Choice Screen" ||
+      currentScreen == "Restore Choice Screen")
+    return DisplayScreen("Settings Screen");
+  if (currentScreen == "Main Screen" || currentScreen == "Main Menu") return;
+  DisplayScreen("Main Screen");
+}
+
 void Launcher::Debug(const std::string& message) { platform::logLine(message); }
 
 void Launcher::OnApplicationPause(bool shown) {

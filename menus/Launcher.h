@@ -125,6 +125,10 @@ class Launcher : public engine::Component {
   void Debug(const std::string& message);
   void OnApplicationPause(bool shown);  // time scale 1 while shown, 0 while hidden
   void SettingsRefresh();
+  // Escape: one screen back (a sub-screen to Settings, Settings and the other main
+  // menus to the main screen, the choice screens to Settings); nothing on the main
+  // screen, which is left by Exit only.
+  void GoBack();
 
   // ---- Main screen.
   void OnClickPassNPlay();

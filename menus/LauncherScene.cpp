@@ -136,7 +136,7 @@ void BuildSettingsScreen(Launcher& l, Object* root) {
   };
   const Entry entries[] = {
       {"AdjustSpeedButton", "Game Speed", -180, 420,
-       [&l] { l.DisplaySettingScreen("Adjust Speed Screen"); }},
+       [&l] { l.OpenAdjustSpeedScreen(); }},
       {"WildCardButton", "Wild Card", 180, 420, [&l] { l.OpenWildCardScreen(); }},
       {"CardBackButton", "Card Back", -180, 340, [&l] { l.OpenCardBackScreen(); }},
       {"FieldColorButton", "Table Color", 180, 340, [&l] { l.OpenFieldColorScreen(); }},
@@ -208,6 +208,9 @@ void buildLauncherScene(engine::Scene& scene) {
   auto& launcher = root.addComponent<Launcher>();
   scene.setController(&launcher);
   launcher.offlineGame = true;  // no sign-in until the games service exists
+  // Tab walks the buttons and fields, Return presses, Escape goes one screen back.
+  scene.setKeyboardNavigation(true);
+  scene.setBackHandler([&launcher] { launcher.GoBack(); });
 
   Object* cloth = Node(&root, "LauncherBackground", 0, 0, engine::Engine::kCanvasWidth,
                        engine::Engine::kCanvasHeight);

@@ -72,6 +72,8 @@ std::optional<std::int32_t> ParseCount(const std::string& text) {
   return value;
 }
 
+constexpr std::int32_t kMostLegacyGames = 100000;
+
 std::optional<std::int32_t> DecryptCount(const std::string& line, int number, std::string& error) {
   std::string why;
   const auto plain = Utilities::Decrypt(line, &why);
@@ -80,7 +82,14 @@ std::optional<std::int32_t> DecryptCount(const std::string& line, int number, st
     return std::nullopt;
   }
   const auto count = ParseCount(*plain);
-  if (!count) error = "line " + std::to_string(number) + " is not a number";
+  if (!count) {
+    error = "line " + std::to_string(number) + " is not a number";
+  } else if (*count > kMostLegacyGames) {
+    // Replaying a count this large would hold start-up for hours; no device played
+    // that many games, so the file is taken as damaged.
+    error = "line " + std::to_string(number) + " counts more games than were ever played";
+    return std::nullopt;
+  }
   return count;
 }
 

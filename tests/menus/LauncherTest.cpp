@@ -215,4 +215,48 @@ TEST_F(LauncherScreens, MainScreenButtonsOpenTheirScreens) {
   }
 }
 
+TEST_F(LauncherScreens, EscapeGoesOneScreenBack) {
+  struct Case {
+    std::vector<std::string> opened;  // screens, then sub-screens
+    Names shown;                      // after Escape
+  } cases[] = {
+      {{"Main Screen"}, {"Main Screen"}},  // leaving goes through Exit only
+      {{"Settings Screen"}, {"Main Screen"}},
+      {{"Settings Screen", "Wild Card Screen"}, {"Settings Screen"}},
+      {{"Scores Main Screen"}, {"Main Screen"}},
+      {{"Scores Main Screen", "Scores Detail Screen"}, {"Scores Main Screen"}},
+      {{"How To Play Screen"}, {"Main Screen"}},
+      {{"Clear Choice Screen"}, {"Settings Screen"}},
+      {{"Clear Choice Screen", "Complete Screen"}, {"Settings Screen"}},
+  };
+  OpenLauncher();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.opened.back());
+    for (const std::string& name : c.opened) {
+      bool sub = false;
+      for (const Screen& s : kSettingScreens) sub = sub || name == s.name;
+      if (sub)
+        launcher().DisplaySettingScreen(name);
+      else
+        launcher().DisplayScreen(name);
+    }
+    engine::InputEvent escape;
+    escape.kind = engine::InputEvent::Kind::Key;
+    escape.key = engine::Key::Escape;
+    engine_->pushEvent(escape);
+    Frames(1);
+    EXPECT_EQ(Shown(), c.shown);
+  }
+  // The error pop-up goes first.
+  launcher().DisplayScreen("Settings Screen");
+  launcher().DisplayErrorMsg("No connection");
+  engine::InputEvent escape;
+  escape.kind = engine::InputEvent::Kind::Key;
+  escape.key = engine::Key::Escape;
+  engine_->pushEvent(escape);
+  Frames(1);
+  EXPECT_FALSE(launcher().ErrorScreen->visible());
+  EXPECT_EQ(Shown(), Names{"Settings Screen"});
+}
+
 }  // namespace

@@ -145,6 +145,7 @@ TEST_F(LegacyImport, AFileThatCannotBeReadRecordsNothingLogsOnceAndIsNotTriedAga
       {"a line that is not a number", legacyFile("three", "2"), false},
       {"a number with more after it", legacyFile("3", "2x"), false},
       {"a count beyond 32 bits", legacyFile("3", "99999999999"), false},
+      {"more games than were ever played", legacyFile("2147483647", "2"), false},
       {"a directory in its place", "", true},
   };
   for (const Case& c : cases) {
