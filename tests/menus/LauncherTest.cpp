@@ -170,7 +170,6 @@ TEST_F(LauncherScreens, SettingsShowsTheConnectionAndEnablesBackupOnlyWithTheBac
     GP::playFabConnected = c.playFab;
     GP::googleUserName = "Ann G";
     GP::playFabID = "4F2A";
-    launcher().DisplaySettingScreen("Wild Card Screen");
     Tap("SettingsButton");
     EXPECT_EQ(launcher().ConnectionStatusText->text(), c.status);
     EXPECT_EQ(launcher().BackupScoresButton->interactable(), c.playFab);
