@@ -254,19 +254,22 @@ Object* RowTemplate(Object* parent, const char* name, bool nameButton, const cha
   bg.setSprite(art::solid());
   bg.setTint({255, 255, 255, 18});
   bg.setRaycastTarget(false);
+  using engine::TextFit;
   if (nameButton) {
     Object* button = Node(row, namePath, kNameX, 0, 300, kRowHeight - 6);
     auto& face = button->addComponent<engine::Image>();
     face.setSprite(art::solid());
     face.setTint({255, 255, 255, 34});
     button->addComponent<engine::Button>();
-    Label(button, nameTextName, 0, 0, 284, kRowHeight - 10, 24, kWhite, true, Align::Left);
+    Label(button, nameTextName, 0, 0, 284, kRowHeight - 10, 24, kWhite, true, Align::Left)
+        ->setFit(TextFit::Ellipsis);
   } else {
-    Label(row, namePath, kNameX, 0, 300, kRowHeight - 10, 24, kWhite, true, Align::Left);
+    Label(row, namePath, kNameX, 0, 300, kRowHeight - 10, 24, kWhite, true, Align::Left)
+        ->setFit(TextFit::Ellipsis);
   }
-  Label(row, wins, kWinsX, 0, 90, kRowHeight - 10, 24, kGold, true);
-  Label(row, losses, kLossesX, 0, 90, kRowHeight - 10, 24, kGold, true);
-  Label(row, lastWin, kLastWinX, 0, 170, kRowHeight - 14, 18, kCream);
+  Label(row, wins, kWinsX, 0, 90, kRowHeight - 10, 24, kGold, true)->setFit(TextFit::Shrink);
+  Label(row, losses, kLossesX, 0, 90, kRowHeight - 10, 24, kGold, true)->setFit(TextFit::Shrink);
+  Label(row, lastWin, kLastWinX, 0, 170, kRowHeight - 14, 18, kCream)->setFit(TextFit::Shrink);
   row->setActive(false);
   return row;
 }
@@ -302,6 +305,7 @@ void BuildDetail(Launcher& l, Object* root) {
 
   l.SDPlayerType = Label(panel, "SDPlayerType", 0, 478, 300, 28, 22, kCream);
   l.SDPlayerName = Label(panel, "SDPlayerName", 0, 436, 700, 48, 38, kWhite, true);
+  l.SDPlayerName->setFit(engine::TextFit::Shrink, 20);
   Label(panel, "SDWinsCaption", -200, 388, 160, 26, 20, kCream)->setText("Won");
   Label(panel, "SDLossesCaption", 0, 388, 160, 26, 20, kCream)->setText("Lost");
   Label(panel, "SDLastWinCaption", 200, 388, 220, 26, 20, kCream)->setText("Last Win");

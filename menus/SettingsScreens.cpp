@@ -148,14 +148,15 @@ namespace {
 
 using engine::Object;
 
-// A sub-screen: a panel over the Settings screen, which shows dimmed beneath and
-// takes no clicks meanwhile, with a button back to Settings.
+// A sub-screen: a panel over the Settings screen, which shows dimmed beneath, with
+// a button back to Settings.
 Object* SubScreen(Launcher& l, Object* root, const char* name, const char* title, float h) {
   Object* screen =
       Node(root, name, 0, 0, engine::Engine::kCanvasWidth, engine::Engine::kCanvasHeight);
   auto& dim = screen->addComponent<engine::Image>();
   dim.setSprite(art::solid());
   dim.setTint({0, 0, 0, 190});
+  dim.setRaycastTarget(false);  // the Settings buttons beside the panel still work
   Object* panel = ScreenPanel(screen, (std::string(name) + "Panel").c_str(), title, 40, 700, h);
   panel->setActive(true);
   MakeButton(panel, (std::string(name) + "DoneButton").c_str(), "Done", 0, -h / 2 + 64, 240, 62, 28,
