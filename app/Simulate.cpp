@@ -366,36 +366,30 @@ std::string TextReport(const SimulateOptions& o, std::uint64_t seed,
 
 std::string JsonReport(const SimulateOptions& o, std::uint64_t seed,
                        const std::vector<Summary>& all) {
-  engine::JsonWriter w;
-  w.beginObject();
+  engine::Json doc;
   if (o.gameSeed)
-    w.field("gameSeed", *o.gameSeed);
+    doc["gameSeed"] = *o.gameSeed;
   else
-    w.field("seed", seed);
-  w.field("gamesPerPairing", o.games);
-  w.key("pairings").beginArray();
+    doc["seed"] = seed;
+  doc["gamesPerPairing"] = o.games;
+  doc["pairings"] = engine::Json::array();
   for (const Summary& s : all) {
-    w.beginObject();
-    w.field("p1", levelName(s.p1));
-    w.field("p2", levelName(s.p2));
-    w.field("games", static_cast<int>(s.games.size()));
-    w.field("p1Wins", s.wins1);
-    w.field("p2Wins", s.wins2);
-    w.field("handsPerGame", s.handsPerGame);
-    w.field("turnsPerHand", s.turnsPerHand);
-    w.field("reshufflesPerGame", s.reshufflesPerGame);
-    w.field("framesPerGame", s.framesPerGame);
-    w.field("gameSecondsPerGame", s.gameSecondsPerGame);
-    w.key("cpuPerGameMs").beginObject();
-    w.field("mean", s.cpuMean * 1e3);
-    w.field("median", s.cpuMedian * 1e3);
-    w.field("max", s.cpuMax * 1e3);
-    w.endObject();
-    w.endObject();
+    doc["pairings"].push_back({
+        {"p1", levelName(s.p1)},
+        {"p2", levelName(s.p2)},
+        {"games", static_cast<int>(s.games.size())},
+        {"p1Wins", s.wins1},
+        {"p2Wins", s.wins2},
+        {"handsPerGame", s.handsPerGame},
+        {"turnsPerHand", s.turnsPerHand},
+        {"reshufflesPerGame", s.reshufflesPerGame},
+        {"framesPerGame", s.framesPerGame},
+        {"gameSecondsPerGame", s.gameSecondsPerGame},
+        {"cpuPerGameMs",
+         {{"mean", s.cpuMean * 1e3}, {"median", s.cpuMedian * 1e3}, {"max", s.cpuMax * 1e3}}},
+    });
   }
-  w.endArray();
-  w.endObject();
-  return w.str() + "\n";
+  return engine::jsonLine(std::move(doc)) + "\n";
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ struct Game {
     }
     return ask("frames 2");
   }
-  std::optional<engine::JsonValue> answer(const std::string& command, double timeout = 60) {
+  std::optional<engine::Json> answer(const std::string& command, double timeout = 60) {
     auto a = client->ask(command, timeout);
     if (!a || !e2e::isOk(*a)) {
       std::fprintf(stderr, "idle_cpu: '%s' failed: %s %s\n", command.c_str(),

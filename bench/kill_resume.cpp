@@ -61,7 +61,7 @@ class Run {
                  what.c_str(), dir_.c_str());
     return false;
   }
-  std::optional<engine::JsonValue> ask(e2e::GameClient& c, const std::string& command) {
+  std::optional<engine::Json> ask(e2e::GameClient& c, const std::string& command) {
     auto a = c.ask(command, 30);
     if (!a) fail("no answer to '" + command + "': " + c.lastError());
     return a;
@@ -69,12 +69,14 @@ class Run {
   int prefInt(e2e::GameClient& c, const std::string& key, bool& ok) {
     auto a = ask(c, "pref get \"" + key + "\"");
     if (!a) ok = false;
-    return a && a->get("value") ? static_cast<int>(a->get("value")->asNumber()) : 0;
+    return a ? static_cast<int>(e2e::number(*a, "value")) : 0;
   }
   std::string prefText(e2e::GameClient& c, const std::string& key, bool& ok) {
     auto a = ask(c, "pref get \"" + key + "\"");
     if (!a) ok = false;
-    return a && a->get("value") ? a->get("value")->asString() : std::string();
+    return a && a->contains("value") && (*a)["value"].is_string()
+               ? (*a)["value"].get<std::string>()
+               : std::string();
   }
   bool read(e2e::GameClient& c, Record& r) {
     bool ok = true;
@@ -148,15 +150,14 @@ bool Run::checkRestart(e2e::GameClient& c) {
   if (!ask(c, "frames 1")) return false;
   auto st = ask(c, "state");
   if (!st) return false;
-  const engine::JsonValue* s = st->get("state");
-  if (s == nullptr) return fail("no table state: " + c.lastLine());
-  const int p1 = static_cast<int>(s->get("player1Score")->asNumber());
-  const int p2 = static_cast<int>(s->get("player2Score")->asNumber());
+  if (!st->contains("state")) return fail("no table state: " + c.lastLine());
+  const int p1 = static_cast<int>(e2e::number((*st)["state"], "player1Score", -1));
+  const int p2 = static_cast<int>(e2e::number((*st)["state"], "player2Score", -1));
   const int w1 = now.saved ? now.host : 0, w2 = now.saved ? now.opponent : 0;
   if (p1 != w1 || p2 != w2)
     return fail("the table resumed at " + std::to_string(p1) + ":" + std::to_string(p2) +
                 " instead of " + std::to_string(w1) + ":" + std::to_string(w2) + " (" + was + ")");
-  const std::string step = field(*s, "currentStep");
+  const std::string step = field((*st)["state"], "currentStep");
   if (step != "Step01ReadyToStartGame" && step != "Step02StartGame")
     return fail("the resumed table is at " + step + ", not at the start of a hand");
   (now.saved ? resumedSaved : resumedFresh) += 1;

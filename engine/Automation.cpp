@@ -11,10 +11,10 @@
 #include <limits>
 #include <vector>
 
-#include "engine/AutomationJson.h"
 #include "engine/Engine.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/NumberText.h"
 #include "engine/Widgets.h"
 #include "platform/PreferenceStore.h"
 
@@ -68,12 +68,14 @@ constexpr std::string_view kCommands[] = {"frames N",
                                           "quit"};
 
 std::string error(std::string_view message) {
-  JsonWriter w;
-  w.beginObject().field("ok", false).field("error", message).endObject();
-  return w.str();
+  return jsonLine(Json{{"ok", false}, {"error", message}});
 }
 
-std::string okAnswer() { return "{\"ok\":true}"; }
+Json okObject() { return Json{{"ok", true}}; }
+std::string okAnswer() { return jsonLine(okObject()); }
+
+// null for a missing object, else its path.
+Json pathOrNull(const Object* o) { return o ? Json(o->path()) : Json(nullptr); }
 
 bool isSpace(char c) { return c == ' ' || c == '\t'; }
 
@@ -107,9 +109,9 @@ std::size_t quotedLength(std::string_view s) {
 }
 
 std::optional<std::string> decodeQuoted(std::string_view literal) {
-  auto v = JsonValue::parse(literal);
-  if (!v || !v->isString()) return std::nullopt;
-  return v->asString();
+  Json v = Json::parse(literal, nullptr, false);
+  if (!v.is_string()) return std::nullopt;
+  return v.get<std::string>();
 }
 
 // One argument: a JSON string in quotes, or one word.
@@ -149,22 +151,13 @@ std::optional<std::int64_t> parseInt(std::string_view s) {
   return v;
 }
 
-std::optional<double> parseReal(std::string_view s) {
-  double v = 0;
-  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v))
-    return std::nullopt;
-  return v;
-}
-
 // Headless frames for T seconds; the small margin keeps 0.1 * 60 at 6 frames.
 std::int64_t framesFor(double seconds) {
   return static_cast<std::int64_t>(std::ceil(seconds * 60.0 - 1e-6));
 }
 
 std::optional<double> parseSeconds(std::string_view s) {
-  auto t = parseReal(s);
+  auto t = parseDouble(s);
   if (!t || *t < 0 || *t > Automation::kMaxSeconds) return std::nullopt;
   return t;
 }
@@ -180,11 +173,19 @@ std::optional<bool> keyboardFocus(const Object& o) {
   return widget ? std::optional(false) : std::nullopt;
 }
 
-void writeTree(JsonWriter& w, const Object& o) {
-  w.beginObject().field("name", o.name()).field("active", o.activeSelf());
-  w.key("children").beginArray();
-  for (std::size_t i = 0; i < o.childCount(); ++i) writeTree(w, *o.child(i));
-  w.endArray().endObject();
+Json treeOf(const Object& o) {
+  Json children = Json::array();
+  for (std::size_t i = 0; i < o.childCount(); ++i) children.push_back(treeOf(*o.child(i)));
+  return Json{{"name", o.name()}, {"active", o.activeSelf()}, {"children", std::move(children)}};
+}
+
+// The scene controller's state, or nullopt when the scene has none.
+std::optional<Json> controllerState(const Engine& engine) {
+  Scene* scene = engine.activeScene();
+  if (!scene || !scene->controller()) return std::nullopt;
+  Json state = Json::object();
+  scene->controller()->writeState(state);
+  return state;
 }
 
 void collectNamed(const Object& o, std::string_view name, std::vector<const Object*>& out) {
@@ -198,15 +199,11 @@ void collectNamed(const Object& o, std::string_view name, std::vector<const Obje
 // The controller state's top-level field `key` in its text form; nullopt when there
 // is no controller, no such field, or the state is not readable.
 std::optional<std::string> stateField(const Engine& engine, const std::string& key) {
-  Scene* scene = engine.activeScene();
-  if (!scene || !scene->controller()) return std::nullopt;
-  JsonWriter w;
-  scene->controller()->writeState(w);
-  auto v = JsonValue::parse(w.str());
-  if (!v) return std::nullopt;
-  const JsonValue* field = v->get(key);
-  if (!field) return std::nullopt;
-  return field->text();
+  auto state = controllerState(engine);
+  if (!state || !state->is_object()) return std::nullopt;
+  auto field = state->find(key);
+  if (field == state->end()) return std::nullopt;
+  return jsonText(*field);
 }
 
 }  // namespace
@@ -415,11 +412,9 @@ std::optional<std::string> Automation::dispatch(std::string_view command, std::s
   if (command == "scene") return scene();
   if (command == "screenshot") return screenshot(args);
   if (command == "help") {
-    JsonWriter w;
-    w.beginObject().field("ok", true).key("commands").beginArray();
-    for (auto c : kCommands) w.value(c);
-    w.endArray().endObject();
-    return w.str();
+    Json a = okObject();
+    a["commands"] = kCommands;
+    return jsonLine(std::move(a));
   }
   if (command == "quit") {
     stopped_ = true;
@@ -495,27 +490,22 @@ std::optional<std::string> Automation::beginClick(std::string_view command, std:
     point = o->worldCenter();
   } else {
     std::string_view rest = args;
-    auto x = parseReal(takeWord(rest));
-    auto y = parseReal(takeWord(rest));
+    auto x = parseDouble(takeWord(rest));
+    auto y = parseDouble(takeWord(rest));
     if (!x || !y || !trim(rest).empty()) return error("usage: click X Y");
     point = {static_cast<float>(*x), static_cast<float>(*y)};
   }
-  Object* receiver = engine_.receiverAt(point);
-  JsonWriter w;
-  w.beginObject().field("ok", true);
-  w.key("hit");
-  if (receiver)
-    w.value(receiver->path());
-  else
-    w.null();
-  w.field("x", point.x).field("y", point.y).endObject();
+  Json a = okObject();
+  a["hit"] = pathOrNull(engine_.receiverAt(point));
+  a["x"] = point.x;
+  a["y"] = point.y;
   InputEvent e;
   e.kind = InputEvent::Kind::Click;
   e.point = point;
   engine_.pushEvent(e);
   auto r = std::make_unique<Running>();
   r->kind = Running::Kind::Event;
-  r->eventAnswer = w.str();
+  r->eventAnswer = jsonLine(std::move(a));
   running_ = std::move(r);
   return std::nullopt;
 }
@@ -523,21 +513,18 @@ std::optional<std::string> Automation::beginClick(std::string_view command, std:
 std::optional<std::string> Automation::beginDrag(std::string_view args) {
   std::string_view rest = args;
   std::optional<double> v[4];
-  for (auto& x : v) x = parseReal(takeWord(rest));
+  for (auto& x : v) x = parseDouble(takeWord(rest));
   if (!v[0] || !v[1] || !v[2] || !v[3] || !trim(rest).empty())
     return error("usage: drag X1 Y1 X2 Y2");
   const Vec2 from{static_cast<float>(*v[0]), static_cast<float>(*v[1])};
   const Vec2 to{static_cast<float>(*v[2]), static_cast<float>(*v[3])};
-  Object* receiver = engine_.receiverAt(from);
-  JsonWriter w;
-  w.beginObject().field("ok", true);
-  w.key("hit");
-  if (receiver)
-    w.value(receiver->path());
-  else
-    w.null();
-  w.field("x1", from.x).field("y1", from.y).field("x2", to.x).field("y2", to.y);
-  w.field("frames", kDragMoves + 2).endObject();
+  Json a = okObject();
+  a["hit"] = pathOrNull(engine_.receiverAt(from));
+  a["x1"] = from.x;
+  a["y1"] = from.y;
+  a["x2"] = to.x;
+  a["y2"] = to.y;
+  a["frames"] = kDragMoves + 2;
   // As a mouse gives it: the press, a few moves a frame apart, the release.
   auto pointer = [](InputEvent::Kind kind, Vec2 p) {
     InputEvent e;
@@ -547,7 +534,7 @@ std::optional<std::string> Automation::beginDrag(std::string_view args) {
   };
   auto r = std::make_unique<Running>();
   r->kind = Running::Kind::Event;
-  r->eventAnswer = w.str();
+  r->eventAnswer = jsonLine(std::move(a));
   for (int i = 1; i <= kDragMoves; ++i) {
     const float t = static_cast<float>(i) / kDragMoves;
     r->laterEvents.push_back(pointer(InputEvent::Kind::PointerMove,
@@ -577,16 +564,13 @@ std::optional<std::string> Automation::beginWheel(std::string_view args) {
   e.point = o->worldCenter();
   e.wheel = static_cast<float>(*n);
   engine_.pushEvent(e);
-  JsonWriter w;
-  w.beginObject()
-      .field("ok", true)
-      .field("x", e.point.x)
-      .field("y", e.point.y)
-      .field("notches", *n)
-      .endObject();
+  Json a = okObject();
+  a["x"] = e.point.x;
+  a["y"] = e.point.y;
+  a["notches"] = *n;
   auto r = std::make_unique<Running>();
   r->kind = Running::Kind::Event;
-  r->eventAnswer = w.str();
+  r->eventAnswer = jsonLine(std::move(a));
   running_ = std::move(r);
   return std::nullopt;
 }
@@ -603,11 +587,11 @@ std::optional<std::string> Automation::beginKey(std::string_view args) {
   e.shift = key->shift;
   e.ctrl = key->ctrl;
   engine_.pushEvent(e);
-  JsonWriter w;
-  w.beginObject().field("ok", true).field("key", keyPressName(*key)).endObject();
+  Json a = okObject();
+  a["key"] = keyPressName(*key);
   auto r = std::make_unique<Running>();
   r->kind = Running::Kind::Event;
-  r->eventAnswer = w.str();
+  r->eventAnswer = jsonLine(std::move(a));
   running_ = std::move(r);
   return std::nullopt;
 }
@@ -678,30 +662,20 @@ std::optional<std::string> Automation::afterFrame() {
 
 std::optional<std::string> Automation::finish(Running& r) {
   std::unique_ptr<Running> owned = std::move(running_);
-  JsonWriter w;
+  Json a = okObject();
   switch (r.kind) {
     case Running::Kind::Frames:
-      w.beginObject().field("ok", true).field("frames", r.frames).endObject();
-      return w.str();
+      a["frames"] = r.frames;
+      return jsonLine(std::move(a));
     case Running::Kind::Seconds:
-      w.beginObject()
-          .field("ok", true)
-          .field("frames", r.frames)
-          .field("seconds", engine_.backend().now() - r.start)
-          .endObject();
-      return w.str();
+      a["frames"] = r.frames;
+      a["seconds"] = engine_.backend().now() - r.start;
+      return jsonLine(std::move(a));
     case Running::Kind::Until:
-      w.beginObject()
-          .field("ok", true)
-          .field("reached", r.lastValue == r.value)
-          .field("frames", r.frames)
-          .key("value");
-      if (r.lastValue)
-        w.value(*r.lastValue);
-      else
-        w.null();
-      w.endObject();
-      return w.str();
+      a["reached"] = r.lastValue == r.value;
+      a["frames"] = r.frames;
+      a["value"] = r.lastValue ? Json(*r.lastValue) : Json(nullptr);
+      return jsonLine(std::move(a));
     case Running::Kind::Event:
       return r.eventAnswer;
     case Running::Kind::Load:
@@ -729,44 +703,29 @@ std::string Automation::get(std::string_view args) const {
   auto thousandths = [](float v) { return std::round(v * 1000.0f) / 1000.0f; };
   const float width = thousandths(o->size().x * std::hypot(m.a, m.b));
   const float height = thousandths(o->size().y * std::hypot(m.c, m.d));
-  JsonWriter w;
-  w.beginObject()
-      .field("ok", true)
-      .field("path", o->path())
-      .field("tag", o->tag())
-      .field("active", o->activeSelf())
-      .field("visible", o->visible())
-      .field("x", pos.x)
-      .field("y", pos.y)
-      .field("scale", o->localScale().x);
-  w.key("rotation").beginArray().value(euler.x).value(euler.y).value(euler.z).endArray();
-  w.key("world").beginArray().value(world.x).value(world.y).endArray();
-  w.field("width", width).field("height", height);
-  w.field("alpha", alpha);
-  w.key("text");
-  if (auto* t = o->getComponentInChildren<Text>())
-    w.value(t->text());
-  else
-    w.null();
-  w.key("interactable");
-  if (auto* b = o->getComponent<Button>())
-    w.value(b->interactable());
-  else
-    w.null();
-  w.key("value").null();  // no slider widget yet
-  w.key("focused");
-  if (auto focus = keyboardFocus(*o))
-    w.value(*focus);
-  else
-    w.null();
-  w.key("image");
-  auto* img = o->getComponent<Image>();
-  if (img && img->sprite() != 0)
-    w.value(Sprites::name(img->sprite()));
-  else
-    w.null();
-  w.endObject();
-  return w.str();
+  Json a = okObject();
+  a["path"] = o->path();
+  a["tag"] = o->tag();
+  a["active"] = o->activeSelf();
+  a["visible"] = o->visible();
+  a["x"] = pos.x;
+  a["y"] = pos.y;
+  a["scale"] = o->localScale().x;
+  a["rotation"] = {euler.x, euler.y, euler.z};
+  a["world"] = {world.x, world.y};
+  a["width"] = width;
+  a["height"] = height;
+  a["alpha"] = alpha;
+  const Text* text = o->getComponentInChildren<Text>();
+  a["text"] = text ? Json(text->text()) : Json(nullptr);
+  const Button* button = o->getComponent<Button>();
+  a["interactable"] = button ? Json(button->interactable()) : Json(nullptr);
+  a["value"] = nullptr;  // no slider widget yet
+  auto focus = keyboardFocus(*o);
+  a["focused"] = focus ? Json(*focus) : Json(nullptr);
+  const Image* img = o->getComponent<Image>();
+  a["image"] = img && img->sprite() != 0 ? Json(Sprites::name(img->sprite())) : Json(nullptr);
+  return jsonLine(std::move(a));
 }
 
 std::string Automation::find(std::string_view args) const {
@@ -780,21 +739,19 @@ std::string Automation::find(std::string_view args) const {
   } else {
     collectNamed(scene->root(), what, found);
   }
-  JsonWriter w;
-  w.beginObject().field("ok", true).key("paths").beginArray();
-  for (const Object* o : found) w.value(o->path());
-  w.endArray().endObject();
-  return w.str();
+  Json paths = Json::array();
+  for (const Object* o : found) paths.push_back(o->path());
+  Json a = okObject();
+  a["paths"] = std::move(paths);
+  return jsonLine(std::move(a));
 }
 
 std::string Automation::tree() const {
   Scene* scene = engine_.activeScene();
   if (!scene) return error("no scene is open");
-  JsonWriter w;
-  w.beginObject().field("ok", true).key("tree");
-  writeTree(w, scene->root());
-  w.endObject();
-  return w.str();
+  Json a = okObject();
+  a["tree"] = treeOf(scene->root());
+  return jsonLine(std::move(a));
 }
 
 std::string Automation::pref(std::string_view args) {
@@ -813,16 +770,18 @@ std::string Automation::pref(std::string_view args) {
     }
     auto all = store.all();
     auto it = all.find(key);
-    JsonWriter w;
-    w.beginObject().field("ok", true).field("exists", it != all.end());
+    Json a = okObject();
+    a["exists"] = it != all.end();
     if (verb == "get" && it != all.end()) {
-      if (const auto* i = std::get_if<std::int32_t>(&it->second))
-        w.field("kind", "int").field("value", *i);
-      else
-        w.field("kind", "text").field("value", std::get<std::string>(it->second));
+      if (const auto* i = std::get_if<std::int32_t>(&it->second)) {
+        a["kind"] = "int";
+        a["value"] = *i;
+      } else {
+        a["kind"] = "text";
+        a["value"] = std::get<std::string>(it->second);
+      }
     }
-    w.endObject();
-    return w.str();
+    return jsonLine(std::move(a));
   }
   if (verb == "set") {
     auto usage = [] { return error("usage: pref set KEY int N | pref set KEY text TEXT"); };
@@ -856,23 +815,20 @@ std::string Automation::pref(std::string_view args) {
 std::string Automation::state() const {
   Scene* scene = engine_.activeScene();
   if (!scene) return error("no scene is open");
-  Component* controller = scene->controller();
-  if (!controller) return error("scene " + scene->name() + " has no controller");
-  JsonWriter state;
-  controller->writeState(state);
-  if (!JsonValue::parse(state.str())) return error("the controller's state is not valid JSON");
-  JsonWriter w;
-  w.beginObject().field("ok", true).key("state").raw(state.str()).endObject();
-  return w.str();
+  auto state = controllerState(engine_);
+  if (!state) return error("scene " + scene->name() + " has no controller");
+  Json a = okObject();
+  a["state"] = std::move(*state);
+  return jsonLine(std::move(a));
 }
 
 std::string Automation::scene() const {
   Scene* s = engine_.activeScene();
   if (!s) return error("no scene is open");
-  JsonWriter w;
-  w.beginObject().field("ok", true).field("scene", s->number()).field("name", s->name());
-  w.endObject();
-  return w.str();
+  Json a = okObject();
+  a["scene"] = s->number();
+  a["name"] = s->name();
+  return jsonLine(std::move(a));
 }
 
 std::string Automation::screenshot(std::string_view args) {
@@ -881,9 +837,9 @@ std::string Automation::screenshot(std::string_view args) {
   std::string why;
   if (!engine_.backend().screenshot(path, why))
     return error("screenshot failed: " + (why.empty() ? std::string("unknown reason") : why));
-  JsonWriter w;
-  w.beginObject().field("ok", true).field("file", path).endObject();
-  return w.str();
+  Json a = okObject();
+  a["file"] = path;
+  return jsonLine(std::move(a));
 }
 
 }  // namespace engine

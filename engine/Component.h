@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string_view>
 
 #include "engine/Input.h"
@@ -11,7 +12,6 @@ namespace engine {
 
 class Object;
 class Sequence;
-class JsonWriter;
 
 class Component {
  public:
@@ -73,7 +73,8 @@ class Component {
   virtual std::unique_ptr<Component> clone() const { return nullptr; }
 
   // A scene controller writes its state for the automation driver's `state`.
-  virtual void writeState(JsonWriter&) const {}
+  // It fills `out`, an empty object, with its fields (engine/Json.h).
+  virtual void writeState(nlohmann::ordered_json& /*out*/) const {}
 
   // Hands a timed sequence to the scene's scheduler. Its first stretch, up to its
   // first wait, runs inside this call. It is dropped when the scene is left.

@@ -1,54 +1,24 @@
-// A minimal JSON writer (commas handled for you) and string escaping.
+// JSON for the automation driver's answers and the controllers' states, with
+// nlohmann's library. Objects keep their fields in the order they were set, so an
+// answer reads as it was written.
 #pragma once
 
-#include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace engine {
 
-std::string jsonEscape(std::string_view s);  // with the surrounding quotes
+using Json = nlohmann::ordered_json;
 
-class JsonWriter {
- public:
-  JsonWriter& beginObject();
-  JsonWriter& endObject();
-  JsonWriter& beginArray();
-  JsonWriter& endArray();
-  JsonWriter& key(std::string_view k);
-  JsonWriter& value(std::string_view s);
-  JsonWriter& value(const char* s) { return value(std::string_view(s)); }
-  JsonWriter& value(const std::string& s) { return value(std::string_view(s)); }
-  JsonWriter& value(bool b);
-  JsonWriter& value(int v);
-  JsonWriter& value(std::int64_t v);
-  JsonWriter& value(std::uint64_t v);
-  JsonWriter& value(double v);  // NaN and infinities are written as null
-  JsonWriter& value(float v) { return value(static_cast<double>(v)); }
-  JsonWriter& null();
-  JsonWriter& raw(std::string_view json);  // an already encoded value
-  // Shorthand for key(k).value(v).
-  template <class T>
-  JsonWriter& field(std::string_view k, const T& v) {
-    key(k);
-    return value(v);
-  }
-  // Arrays written whole.
-  template <class T>
-  JsonWriter& array(std::string_view k, const T* data, std::size_t n) {
-    key(k);
-    beginArray();
-    for (std::size_t i = 0; i < n; ++i) value(data[i]);
-    return endArray();
-  }
-  const std::string& str() const { return out_; }
+// One line of JSON, as the driver answers: no indentation, text in UTF-8 (bytes that
+// are not UTF-8 become U+FFFD instead of making the line unreadable), and numbers in
+// their shortest form: a whole number without ".0" ("400"), a value that is exactly a
+// float by the float's shortest decimal ("0.1", not "0.10000000149011612"), NaN and
+// infinities as null.
+std::string jsonLine(Json value);
 
- private:
-  void separate();
-  std::string out_;
-  std::vector<bool> first_;  // per open container: no element written yet
-  bool afterKey_ = false;
-};
+// The text form `until` compares and clients read fields by: a string without its
+// quotes and escapes, anything else as jsonLine writes it.
+std::string jsonText(const Json& value);
 
 }  // namespace engine

@@ -196,15 +196,13 @@ void Launcher::SettingsRefresh() {
   for (const ScreenEntry& s : kSettingScreens) ObjectVisible(this->*s.panel, false);
 }
 
-void Launcher::writeState(engine::JsonWriter& w) const {
-  w.beginObject();
-  w.field("readyToUpdate", readyToUpdate);
-  w.field("currentScreen", currentScreen);
-  w.field("previousScreen", previousScreen);
-  w.field("oneTimeAction", oneTimeAction);
-  w.field("computerDifficulty", computerDifficulty);
-  w.field("offlineGame", offlineGame);
-  w.field("hostNickName", hostNickName);
-  w.field("guestNickName", guestNickName);
-  w.endObject();
+void Launcher::writeState(engine::Json& out) const {
+  out["readyToUpdate"] = readyToUpdate;
+  out["currentScreen"] = currentScreen;
+  out["previousScreen"] = previousScreen;
+  out["oneTimeAction"] = oneTimeAction;
+  out["computerDifficulty"] = computerDifficulty;
+  out["offlineGame"] = offlineGame;
+  out["hostNickName"] = hostNickName;
+  out["guestNickName"] = guestNickName;
 }

@@ -108,7 +108,7 @@ class Launcher : public engine::Component {
   // ---- Engine hooks: start-up, and the frame handler.
   void start() override;
   void update() override;
-  void writeState(engine::JsonWriter& w) const override;
+  void writeState(nlohmann::ordered_json& out) const override;
 
   // ---- Screens.
   void DisplayScreen(const std::string& screenName);

@@ -55,9 +55,7 @@ void Splash::OpenNextScene() {
       Utilities::GetMidGameFlag() == "Y" ? table::kTableSceneNumber : menus::kLauncherSceneNumber);
 }
 
-void Splash::writeState(engine::JsonWriter& w) const {
-  w.beginObject();
-  w.field("opacity", LogoImageGC != nullptr ? LogoImageGC->alpha() : 0.0f);
-  w.field("done", done_);
-  w.endObject();
+void Splash::writeState(engine::Json& out) const {
+  out["opacity"] = LogoImageGC != nullptr ? LogoImageGC->alpha() : 0.0f;
+  out["done"] = done_;
 }

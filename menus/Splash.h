@@ -18,7 +18,7 @@ class Splash : public engine::Component {
 
   void start() override;
   void update() override;
-  void writeState(engine::JsonWriter& w) const override;
+  void writeState(nlohmann::ordered_json& out) const override;
   engine::Sequence ShowSplashScreen();
   // Opens the next scene now (the end of the fade, or a skip); once only.
   void OpenNextScene();

@@ -153,7 +153,7 @@ class PassPlay : public engine::Component {
   void awake() override;   // hides the card views before the scene starts
   void start() override;   // start-up of the table
   void update() override;  // the frame driver
-  void writeState(engine::JsonWriter& out) const override;
+  void writeState(nlohmann::ordered_json& out) const override;
 
   // ---- Card model.
   static void BuildCardTables();

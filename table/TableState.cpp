@@ -45,56 +45,45 @@ PassPlay* PassPlay::LiveTable() {
 PassPlay::PassPlay() = default;
 PassPlay::~PassPlay() = default;
 
-namespace {
-template <class T, std::size_t N>
-void writeArray(engine::JsonWriter& out, const char* key, const std::array<T, N>& a) {
-  out.key(key).beginArray();
-  for (const auto& v : a) out.value(v);
-  out.endArray();
-}
-}  // namespace
-
-void PassPlay::writeState(engine::JsonWriter& out) const {
-  out.beginObject();
-  out.field("currentStep", currentStep);
-  out.field("actionMethod", actionMethod);
-  out.field("lastCurrentStep", lastCurrentStep);
-  out.field("readyForUpdate", readyForUpdate);
-  out.field("controllingPlayer", controllingPlayer);
-  out.field("startingPlayer", startingPlayer);
-  out.field("player1Name", player1Name);
-  out.field("player2Name", player2Name);
-  out.field("player1Score", player1Score);
-  out.field("player2Score", player2Score);
-  out.field("isComputer", isComputer);
-  out.field("isComputerEasy", isComputerEasy);
-  out.field("isComputerMedium", isComputerMedium);
-  out.field("isComputerHard", isComputerHard);
-  out.field("totalCardsInDeck", totalCardsInDeck);
-  out.field("lastCardDrawnFromStack", lastCardDrawnFromStack);
-  out.field("currentCardInActiveSlot", currentCardInActiveSlot);
-  out.field("currentCardInDiscardStack", currentCardInDiscardStack);
-  out.field("chosenCard", chosenCard);
-  out.field("readyForCardClick", readyForCardClick);
-  out.field("numberOfCardsPlayed", numberOfCardsPlayed);
-  writeArray(out, "myDeck", myDeck);
-  writeArray(out, "myDeckStatus", myDeckStatus);
-  writeArray(out, "CardFaceUp", CardFaceUp);
-  writeArray(out, "HostCard", HostCard);
-  writeArray(out, "ClientCard", ClientCard);
-  writeArray(out, "HostFaceUp", HostFaceUp);
-  writeArray(out, "ClientFaceUp", ClientFaceUp);
-  writeArray(out, "HostCardFaceValue", HostCardFaceValue);
-  writeArray(out, "ClientCardFaceValue", ClientCardFaceValue);
-  out.field("selectedWildCard", selectedWildCard);
-  out.field("selectedBackColor", selectedBackColor);
-  out.field("selectedFieldColor", selectedFieldColor);
-  out.field("speedSelection", speedSelection);
-  out.field("speedMultiplier", speedMultiplier);
-  out.field("baseSpeed", baseSpeed);
-  out.field("cardsInMotion", static_cast<int>(cardsInMotion));
-  out.field("currentHBA", currentHBA);
-  out.field("thresholdHBA", thresholdHBA);
-  out.field("timeScale", engine::Time::timeScale());
-  out.endObject();
+void PassPlay::writeState(engine::Json& out) const {
+  out["currentStep"] = currentStep;
+  out["actionMethod"] = actionMethod;
+  out["lastCurrentStep"] = lastCurrentStep;
+  out["readyForUpdate"] = readyForUpdate;
+  out["controllingPlayer"] = controllingPlayer;
+  out["startingPlayer"] = startingPlayer;
+  out["player1Name"] = player1Name;
+  out["player2Name"] = player2Name;
+  out["player1Score"] = player1Score;
+  out["player2Score"] = player2Score;
+  out["isComputer"] = isComputer;
+  out["isComputerEasy"] = isComputerEasy;
+  out["isComputerMedium"] = isComputerMedium;
+  out["isComputerHard"] = isComputerHard;
+  out["totalCardsInDeck"] = totalCardsInDeck;
+  out["lastCardDrawnFromStack"] = lastCardDrawnFromStack;
+  out["currentCardInActiveSlot"] = currentCardInActiveSlot;
+  out["currentCardInDiscardStack"] = currentCardInDiscardStack;
+  out["chosenCard"] = chosenCard;
+  out["readyForCardClick"] = readyForCardClick;
+  out["numberOfCardsPlayed"] = numberOfCardsPlayed;
+  out["myDeck"] = myDeck;
+  out["myDeckStatus"] = myDeckStatus;
+  out["CardFaceUp"] = CardFaceUp;
+  out["HostCard"] = HostCard;
+  out["ClientCard"] = ClientCard;
+  out["HostFaceUp"] = HostFaceUp;
+  out["ClientFaceUp"] = ClientFaceUp;
+  out["HostCardFaceValue"] = HostCardFaceValue;
+  out["ClientCardFaceValue"] = ClientCardFaceValue;
+  out["selectedWildCard"] = selectedWildCard;
+  out["selectedBackColor"] = selectedBackColor;
+  out["selectedFieldColor"] = selectedFieldColor;
+  out["speedSelection"] = speedSelection;
+  out["speedMultiplier"] = speedMultiplier;
+  out["baseSpeed"] = baseSpeed;
+  out["cardsInMotion"] = static_cast<int>(cardsInMotion);
+  out["currentHBA"] = currentHBA;
+  out["thresholdHBA"] = thresholdHBA;
+  out["timeScale"] = engine::Time::timeScale();
 }

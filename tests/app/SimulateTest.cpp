@@ -10,7 +10,7 @@
 #include "app/App.h"
 #include "app/Simulate.h"
 #include "bench/TableDriver.h"
-#include "engine/AutomationJson.h"
+#include "engine/Json.h"
 #include "scores/Utilities.h"
 #include "table/PassPlay.h"
 
@@ -281,20 +281,21 @@ TEST(Simulator, WholeGamesOfEveryPairingEnd) {
   options.json = true;
   Capture out, err;
   ASSERT_EQ(app::runSimulate(options, out.file(), err.file()), 0) << err.text();
-  auto doc = engine::JsonValue::parse(out.text());
-  ASSERT_TRUE(doc) << out.text();
-  EXPECT_EQ(doc->get("seed")->raw(), "7");
-  const engine::JsonValue* pairings = doc->get("pairings");
-  ASSERT_TRUE(pairings && pairings->isArray());
-  ASSERT_EQ(pairings->size(), 9u);
-  for (const auto& p : pairings->items()) {
-    SCOPED_TRACE(p.raw());
-    EXPECT_EQ(p.get("p1Wins")->asNumber() + p.get("p2Wins")->asNumber(), 2);
+  // One document on one line.
+  ASSERT_EQ(out.text().find('\n'), out.text().size() - 1) << out.text();
+  const engine::Json doc = engine::Json::parse(out.text(), nullptr, false);
+  ASSERT_TRUE(doc.is_object()) << out.text();
+  EXPECT_EQ(engine::jsonText(doc.value("seed", engine::Json())), "7");
+  ASSERT_TRUE(doc.contains("pairings") && doc["pairings"].is_array());
+  ASSERT_EQ(doc["pairings"].size(), 9u);
+  for (const auto& p : doc["pairings"]) {
+    SCOPED_TRACE(p.dump());
+    EXPECT_EQ(p.value("p1Wins", 0) + p.value("p2Wins", 0), 2);
     // A game runs from 0:0 to 10, so 10 to 19 hands.
-    EXPECT_GE(p.get("handsPerGame")->asNumber(), 10);
-    EXPECT_LE(p.get("handsPerGame")->asNumber(), 19);
-    EXPECT_GE(p.get("turnsPerHand")->asNumber(), 1);
-    EXPECT_GT(p.get("cpuPerGameMs")->get("median")->asNumber(), 0);
+    EXPECT_GE(p.value("handsPerGame", 0.0), 10);
+    EXPECT_LE(p.value("handsPerGame", 0.0), 19);
+    EXPECT_GE(p.value("turnsPerHand", 0.0), 1);
+    EXPECT_GT(p.value("cpuPerGameMs", engine::Json::object()).value("median", 0.0), 0);
   }
 
   // The plain table: a heading and one row per pairing.

@@ -189,8 +189,8 @@ void ChildProcess::kill() {
   wait(10);
 }
 
-std::optional<engine::JsonValue> GameClient::ask(const std::string& command,
-                                                 double timeoutSeconds) {
+std::optional<engine::Json> GameClient::ask(const std::string& command,
+                                            double timeoutSeconds) {
   line_.clear();
   if (!process_.sendLine(command)) {
     error_ = "could not send '" + command + "' (the game has ended?)";
@@ -202,19 +202,25 @@ std::optional<engine::JsonValue> GameClient::ask(const std::string& command,
     return std::nullopt;
   }
   line_ = *line;
-  auto v = engine::JsonValue::parse(*line);
-  if (!v || !v->isObject()) {
+  auto v = engine::Json::parse(*line, nullptr, false);
+  if (!v.is_object()) {
     error_ = "answer to '" + command + "' is not a JSON object: " + *line;
     return std::nullopt;
   }
   return v;
 }
 
-std::string field(const engine::JsonValue& v, const std::string& key) {
-  const engine::JsonValue* f = v.get(key);
-  return f ? f->text() : "<absent>";
+std::string field(const engine::Json& v, const std::string& key) {
+  return v.is_object() && v.contains(key) ? engine::jsonText(v[key]) : "<absent>";
 }
 
-bool isOk(const engine::JsonValue& v) { return v.get("ok") && v.get("ok")->asBool(); }
+bool isOk(const engine::Json& v) {
+  return v.is_object() && v.contains("ok") && v["ok"].is_boolean() && v["ok"].get<bool>();
+}
+
+double number(const engine::Json& v, const std::string& key, double otherwise) {
+  if (!v.is_object() || !v.contains(key) || !v[key].is_number()) return otherwise;
+  return v[key].get<double>();
+}
 
 }  // namespace e2e

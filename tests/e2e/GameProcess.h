@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/AutomationJson.h"
+#include "engine/Json.h"
 
 namespace e2e {
 
@@ -71,7 +71,7 @@ class GameClient {
   explicit GameClient(ChildProcess& process) : process_(process) {}
   // Sends a command and reads its answer; nullopt (with lastError()) when no valid
   // JSON line came back in time.
-  std::optional<engine::JsonValue> ask(const std::string& command, double timeoutSeconds = 10);
+  std::optional<engine::Json> ask(const std::string& command, double timeoutSeconds = 10);
   const std::string& lastError() const { return error_; }
   const std::string& lastLine() const { return line_; }
 
@@ -80,8 +80,11 @@ class GameClient {
   std::string error_, line_;
 };
 
-// Text form of a top-level field of an answer, "<absent>" when missing.
-std::string field(const engine::JsonValue& v, const std::string& key);
-bool isOk(const engine::JsonValue& v);
+// Text form of a top-level field of an answer (engine::jsonText), "<absent>" when
+// missing.
+std::string field(const engine::Json& v, const std::string& key);
+bool isOk(const engine::Json& v);
+// A top-level number of an answer, `otherwise` when it is missing or not a number.
+double number(const engine::Json& v, const std::string& key, double otherwise = 0);
 
 }  // namespace e2e

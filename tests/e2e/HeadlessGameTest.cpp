@@ -69,7 +69,7 @@ void playToFirstDraw(ChildProcess& game, std::string& deck) {
   ASSERT_EQ(field(ready, "reached"), "true") << client.lastLine();
   auto state = ASK(client, "state");
   ASSERT_TRUE(isOk(state)) << client.lastLine();
-  EXPECT_EQ(field(*state.get("state"), "currentStep"), "Step02StartGame");
+  EXPECT_EQ(field(state["state"], "currentStep"), "Step02StartGame");
 
   auto button = ASK(client, "get ActionButtonObject");
   ASSERT_TRUE(isOk(button)) << client.lastLine();
@@ -83,19 +83,20 @@ void playToFirstDraw(ChildProcess& game, std::string& deck) {
   ASSERT_EQ(field(dealt, "reached"), "true") << client.lastLine();
 
   state = ASK(client, "state");
-  const engine::JsonValue* s = state.get("state");
-  ASSERT_TRUE(s && s->get("myDeckStatus") && s->get("myDeckStatus")->isArray())
+  ASSERT_TRUE(state.contains("state") && state["state"].contains("myDeckStatus") &&
+              state["state"]["myDeckStatus"].is_array())
       << client.lastLine();
+  const engine::Json& s = state["state"];
   int host = 0, guest = 0;
-  for (const auto& status : s->get("myDeckStatus")->items()) {
-    const std::string& t = status.asString();
+  for (const auto& status : s["myDeckStatus"]) {
+    const std::string t = status.is_string() ? status.get<std::string>() : "";
     if (t.rfind("HostSlot", 0) == 0) ++host;
     if (t.rfind("ClientSlot", 0) == 0) ++guest;
   }
   EXPECT_EQ(host, 10);
   EXPECT_EQ(guest, 10);
-  EXPECT_EQ(field(*s, "currentStep"), "Step08DrawACard");
-  deck = field(*s, "myDeck");
+  EXPECT_EQ(field(s, "currentStep"), "Step08DrawACard");
+  deck = field(s, "myDeck");
 
   auto quit = ASK(client, "quit");
   EXPECT_TRUE(isOk(quit));
@@ -140,7 +141,7 @@ TEST_F(HeadlessGame, AnswersOneLinePerCommandAndEndsWithItsInput) {
     auto answer = client.ask(c.line);
     ASSERT_TRUE(answer) << client.lastError();
     EXPECT_EQ(isOk(*answer), c.ok) << client.lastLine();
-    EXPECT_EQ(answer->get("error") != nullptr, !c.ok) << client.lastLine();
+    EXPECT_EQ(answer->contains("error"), !c.ok) << client.lastLine();
   }
   auto pref = ASK(client, "pref set e2eKey text hello there");
   EXPECT_TRUE(isOk(pref));

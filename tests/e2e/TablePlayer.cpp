@@ -7,15 +7,17 @@ namespace e2e {
 
 namespace {
 
-int number(const engine::JsonValue& object, const char* key) {
-  const engine::JsonValue* v = object.get(key);
-  return v != nullptr ? static_cast<int>(v->asNumber()) : -1;
+// A whole number of an answer or state, -1 when it is missing.
+int whole(const engine::Json& object, const char* key) {
+  return static_cast<int>(number(object, key, -1));
 }
 
-int element(const engine::JsonValue& object, const char* key, int i) {
-  const engine::JsonValue* array = object.get(key);
-  const engine::JsonValue* v = array != nullptr ? array->at(static_cast<std::size_t>(i)) : nullptr;
-  return v != nullptr ? static_cast<int>(v->asNumber()) : 0;
+// Element i of an array of numbers, 0 when missing.
+int element(const engine::Json& object, const char* key, int i) {
+  if (!object.contains(key) || !object[key].is_array()) return 0;
+  const engine::Json& array = object[key];
+  const auto k = static_cast<std::size_t>(i);
+  return k < array.size() && array[k].is_number() ? array[k].get<int>() : 0;
 }
 
 std::string cardPath(int k) {
@@ -29,8 +31,8 @@ std::string cardPath(int k) {
 namespace {
 
 // The answer to command when it is ok; nullopt with error set otherwise.
-std::optional<engine::JsonValue> askOk(GameClient& client, const std::string& command,
-                                       std::string& error) {
+std::optional<engine::Json> askOk(GameClient& client, const std::string& command,
+                                  std::string& error) {
   auto a = client.ask(command);
   if (!a) {
     error = command + ": " + client.lastError();
@@ -46,7 +48,7 @@ std::optional<engine::JsonValue> askOk(GameClient& client, const std::string& co
 // The active scene's number, -1 when the answer is missing.
 int sceneNumber(GameClient& client, std::string& error) {
   auto a = askOk(client, "scene", error);
-  return a ? number(*a, "scene") : -1;
+  return a ? whole(*a, "scene") : -1;
 }
 
 // The stored text under key, "" when absent.
@@ -113,7 +115,7 @@ bool openTable(GameClient& client, std::string& error) {
   return false;
 }
 
-bool TablePlayer::ask(const std::string& command, engine::JsonValue* answer) {
+bool TablePlayer::ask(const std::string& command, engine::Json* answer) {
   auto a = client_.ask(command);
   if (!a) {
     error_ = client_.lastError();
@@ -128,7 +130,7 @@ bool TablePlayer::ask(const std::string& command, engine::JsonValue* answer) {
 }
 
 bool TablePlayer::tap(const std::string& path) {
-  engine::JsonValue a;
+  engine::Json a;
   if (!ask("tap " + path, &a)) return false;
   if (field(a, "hit") != path) {
     error_ = "tap " + path + " hit " + field(a, "hit") + " in " + view_.step;
@@ -138,13 +140,13 @@ bool TablePlayer::tap(const std::string& path) {
   return true;
 }
 
-int TablePlayer::chooseSlot(const engine::JsonValue& s) {
-  const int active = number(s, "currentCardInActiveSlot");
+int TablePlayer::chooseSlot(const engine::Json& s) {
+  const int active = whole(s, "currentCardInActiveSlot");
   if (active <= 0) return 0;
   const int card = element(s, "myDeck", active);
   const int face = (card - 1) % 13 + 1;
-  const int wild = number(s, "selectedWildCard");
-  const int slots = 10 - number(s, "player1Score");
+  const int wild = whole(s, "selectedWildCard");
+  const int slots = 10 - whole(s, "player1Score");
   if (face == wild) {
     // A wild card goes to the first slot that has not yet received a fitting card.
     for (int slot = 1; slot <= slots; ++slot)
@@ -157,23 +159,23 @@ int TablePlayer::chooseSlot(const engine::JsonValue& s) {
 }
 
 bool TablePlayer::step() {
-  engine::JsonValue a;
+  engine::Json a;
   if (!ask("scene", &a)) return false;
   view_ = TableView{};
-  view_.scene = number(a, "scene");
+  view_.scene = whole(a, "scene");
   if (view_.scene == 2) {
     if (!ask("state", &a)) return false;
-    const engine::JsonValue& s = *a.get("state");
+    const engine::Json& s = a["state"];
     view_.step = field(s, "currentStep");
-    view_.player1Score = number(s, "player1Score");
-    view_.player2Score = number(s, "player2Score");
-    view_.controllingPlayer = number(s, "controllingPlayer");
+    view_.player1Score = whole(s, "player1Score");
+    view_.player2Score = whole(s, "player2Score");
+    view_.controllingPlayer = whole(s, "controllingPlayer");
     view_.started = field(s, "readyForUpdate") == "true";
     const bool ready = field(s, "readyForCardClick") == "true";
     if (view_.controllingPlayer == 1) {
       if (view_.step == "Step02StartGame") return tap("ActionButtonObject");
       if (view_.step == "Step08DrawACard" && ready)
-        return tap(cardPath(number(s, "lastCardDrawnFromStack") + 1));
+        return tap(cardPath(whole(s, "lastCardDrawnFromStack") + 1));
       if (view_.step == "Step12PlayOrDiscardACard" && ready) {
         const int slot = chooseSlot(s);
         return tap(slot > 0 ? cardPath(element(s, "HostCard", slot)) : "ActionButtonObject");

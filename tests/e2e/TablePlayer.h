@@ -41,10 +41,10 @@ class TablePlayer {
   int taps() const { return taps_; }
 
  private:
-  bool ask(const std::string& command, engine::JsonValue* answer = nullptr);
+  bool ask(const std::string& command, engine::Json* answer = nullptr);
   bool tap(const std::string& path);
   // The slot of player 1 that the active card should go to, 0 to discard it.
-  static int chooseSlot(const engine::JsonValue& state);
+  static int chooseSlot(const engine::Json& state);
 
   GameClient& client_;
   int framesPerLook_;

@@ -189,8 +189,8 @@ TEST_F(WholeGame, PlayedToTheEndRecordsTheResultOnce) {
   ASSERT_TRUE(WaitForTheTable(client));
   auto state = client.ask("state");
   ASSERT_TRUE(state && isOk(*state)) << client.lastLine();
-  EXPECT_EQ(field(*state->get("state"), "player1Score"), "8");
-  EXPECT_EQ(field(*state->get("state"), "player2Score"), "8");
+  EXPECT_EQ(field((*state)["state"], "player1Score"), "8");
+  EXPECT_EQ(field((*state)["state"], "player2Score"), "8");
   auto quit = client.ask("quit");
   EXPECT_TRUE(quit && isOk(*quit));
   EXPECT_EQ(game.wait(10), 0);

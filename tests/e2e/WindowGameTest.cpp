@@ -125,7 +125,7 @@ TEST(WindowGame, DealsAndTheScreenshotShowsTheCards) {
   auto ask = [&](const std::string& command, double timeout = 20) {
     auto a = client.ask(command, timeout);
     EXPECT_TRUE(a) << client.lastError();
-    return a ? *a : engine::JsonValue();
+    return a ? *a : engine::Json::object();
   };
 
   std::string error;
@@ -153,22 +153,24 @@ TEST(WindowGame, DealsAndTheScreenshotShowsTheCards) {
   // Where the state says a slot card lies, the picture has changed from the bare
   // table: the card is drawn there.
   auto state = ask("state");
-  const engine::JsonValue* status =
-      state.get("state") ? state.get("state")->get("myDeckStatus") : nullptr;
-  ASSERT_TRUE(status && status->isArray()) << client.lastLine();
+  ASSERT_TRUE(state.contains("state") && state["state"].contains("myDeckStatus") &&
+              state["state"]["myDeckStatus"].is_array())
+      << client.lastLine();
+  const engine::Json& status = state["state"]["myDeckStatus"];
   PixelMap map(dealtImage);
   int slotCards = 0, shown = 0;
-  for (std::size_t k = 1; k < status->size(); ++k) {
-    const std::string& s = status->at(k)->asString();
+  for (std::size_t k = 1; k < status.size(); ++k) {
+    const std::string s = status[k].is_string() ? status[k].get<std::string>() : "";
     if (s.rfind("HostSlot", 0) != 0 && s.rfind("ClientSlot", 0) != 0) continue;
     ++slotCards;
     char path[32];
     std::snprintf(path, sizeof path, "Cards/Card%02zu", k);
     auto card = ask(std::string("get ") + path);
-    const engine::JsonValue* world = card.get("world");
-    ASSERT_TRUE(world && world->size() == 2) << client.lastLine();
-    int px = map.x(static_cast<float>(world->at(0)->asNumber()));
-    int py = map.y(static_cast<float>(world->at(1)->asNumber()));
+    ASSERT_TRUE(card.contains("world") && card["world"].size() == 2 &&
+                card["world"][0].is_number() && card["world"][1].is_number())
+        << client.lastLine();
+    int px = map.x(card["world"][0].get<float>());
+    int py = map.y(card["world"][1].get<float>());
     double d = patchDifference(empty, dealtImage, px, py);
     if (d > 30)
       ++shown;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/Automation.h"
-#include "engine/AutomationJson.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Json.h"
@@ -19,7 +18,7 @@
 
 namespace {
 
-using engine::JsonValue;
+using engine::Json;
 
 // A controller that counts frames, switches its step after three frames and
 // remembers the last key and text it saw.
@@ -31,15 +30,13 @@ class TestController : public engine::Component {
     if (engine::Input::keyDown(engine::Key::Space)) lastKey = "Space";
     if (!engine::Input::textInput().empty()) typed += engine::Input::textInput();
   }
-  void writeState(engine::JsonWriter& w) const override {
-    w.beginObject()
-        .field("step", step)
-        .field("frames", frames)
-        .field("presses", presses)
-        .field("flag", frames >= 2)
-        .field("lastKey", lastKey)
-        .field("typed", typed)
-        .endObject();
+  void writeState(Json& out) const override {
+    out["step"] = step;
+    out["frames"] = frames;
+    out["presses"] = presses;
+    out["flag"] = frames >= 2;
+    out["lastKey"] = lastKey;
+    out["typed"] = typed;
   }
   std::string step = "Waiting";
   int frames = 0;
@@ -96,16 +93,16 @@ class AutomationTest : public ::testing::Test {
   }
 
   // Runs a command and reads its answer; every answer must be one line of JSON.
-  JsonValue run(const std::string& line) {
+  Json run(const std::string& line) {
     std::string answer = driver_->execute(line);
     EXPECT_EQ(answer.find('\n'), std::string::npos) << answer;
-    auto v = JsonValue::parse(answer);
-    EXPECT_TRUE(v.has_value()) << "not JSON: " << answer;
-    return v ? *v : JsonValue();
+    Json v = Json::parse(answer, nullptr, false);
+    EXPECT_TRUE(v.is_object()) << "not a JSON object: " << answer;
+    return v.is_object() ? v : Json::object();
   }
-  static bool ok(const JsonValue& v) { return v.get("ok") && v.get("ok")->asBool(); }
-  static std::string text(const JsonValue& v, const char* key) {
-    return v.get(key) ? v.get(key)->text() : "<absent>";
+  static bool ok(const Json& v) { return v.value("ok", false); }
+  static std::string text(const Json& v, const char* key) {
+    return v.contains(key) ? engine::jsonText(v[key]) : "<absent>";
   }
 
   std::unique_ptr<engine::Engine> engine_;
@@ -121,16 +118,16 @@ TEST_F(AutomationTest, FramesAndSecondsRunExactlyTheFramesAsked) {
       {"frames 0", 0}, {"frames 5", 5}, {"seconds 0.1", 6}, {"seconds 1", 60}, {"seconds 0.01", 1}};
   for (const auto& c : cases) {
     std::uint64_t before = engine_->frameCount();
-    JsonValue v = run(c.command);
+    Json v = run(c.command);
     EXPECT_TRUE(ok(v)) << c.command;
     EXPECT_EQ(text(v, "frames"), std::to_string(c.frames)) << c.command;
     EXPECT_EQ(engine_->frameCount() - before, static_cast<std::uint64_t>(c.frames)) << c.command;
   }
-  EXPECT_NEAR(run("seconds 0.5").get("seconds")->asNumber(), 0.5, 1e-9);
+  EXPECT_NEAR(run("seconds 0.5").at("seconds").get<double>(), 0.5, 1e-9);
 }
 
 TEST_F(AutomationTest, UntilReportsWhetherTheFieldReachedTheValue) {
-  JsonValue v = run("until step Ready 1");
+  Json v = run("until step Ready 1");
   EXPECT_TRUE(ok(v));
   EXPECT_EQ(text(v, "reached"), "true");
   EXPECT_EQ(text(v, "frames"), "3");
@@ -151,7 +148,7 @@ TEST_F(AutomationTest, UntilReportsWhetherTheFieldReachedTheValue) {
   // A field the controller does not write reads as null and never matches.
   v = run("until nosuch x 0.05");
   EXPECT_EQ(text(v, "reached"), "false");
-  EXPECT_TRUE(v.get("value")->isNull());
+  EXPECT_TRUE(v.at("value").is_null());
 
   // A quoted value may hold spaces.
   controller_->step = "Two Words";
@@ -161,7 +158,7 @@ TEST_F(AutomationTest, UntilReportsWhetherTheFieldReachedTheValue) {
 
 TEST_F(AutomationTest, TapClicksTheObjectCentreAndRunsOneFrame) {
   std::uint64_t before = engine_->frameCount();
-  JsonValue v = run("tap Button");
+  Json v = run("tap Button");
   EXPECT_TRUE(ok(v));
   EXPECT_EQ(text(v, "hit"), "Button");
   EXPECT_EQ(text(v, "x"), "200");
@@ -176,7 +173,7 @@ TEST_F(AutomationTest, TapClicksTheObjectCentreAndRunsOneFrame) {
 
   v = run("click 0 0");
   EXPECT_TRUE(ok(v));
-  EXPECT_TRUE(v.get("hit")->isNull());
+  EXPECT_TRUE(v.at("hit").is_null());
   EXPECT_EQ(text(run("click 240 -310"), "hit"), "Button");
   EXPECT_EQ(controller_->presses, 3);
 
@@ -216,25 +213,25 @@ TEST_F(AutomationTest, DragPressesMovesAndReleasesOverFrames) {
     controller_->presses = 0;
     recorder.looks.clear();
     std::uint64_t before = engine_->frameCount();
-    JsonValue v = run(c.command);
+    Json v = run(c.command);
     ASSERT_TRUE(ok(v));
     EXPECT_EQ(engine_->frameCount() - before, 6u);
     EXPECT_EQ(text(v, "frames"), "6");
     if (c.hit)
       EXPECT_EQ(text(v, "hit"), c.hit);
     else
-      EXPECT_TRUE(v.get("hit")->isNull());
+      EXPECT_TRUE(v.at("hit").is_null());
     EXPECT_EQ(controller_->presses, c.presses);
     EXPECT_EQ(recorder.looks, c.held);
   }
-  JsonValue v = run("drag 1.5 -2 3 4.25");
+  Json v = run("drag 1.5 -2 3 4.25");
   EXPECT_EQ(text(v, "x1"), "1.5");
   EXPECT_EQ(text(v, "y2"), "4.25");
 }
 
 TEST_F(AutomationTest, WheelTurnsOverTheObjectCentreInOneFrame) {
   std::uint64_t before = engine_->frameCount();
-  JsonValue v = run("wheel Button -3");
+  Json v = run("wheel Button -3");
   ASSERT_TRUE(ok(v));
   EXPECT_EQ(text(v, "x"), "200");
   EXPECT_EQ(text(v, "y"), "-300");
@@ -244,7 +241,7 @@ TEST_F(AutomationTest, WheelTurnsOverTheObjectCentreInOneFrame) {
 }
 
 TEST_F(AutomationTest, KeyAndTypeAreHandledInTheFrameBeforeTheAnswer) {
-  JsonValue v = run("key space");
+  Json v = run("key space");
   EXPECT_TRUE(ok(v));
   EXPECT_EQ(text(v, "key"), "Space");
   EXPECT_EQ(controller_->lastKey, "Space");
@@ -254,7 +251,7 @@ TEST_F(AutomationTest, KeyAndTypeAreHandledInTheFrameBeforeTheAnswer) {
 }
 
 TEST_F(AutomationTest, GetDescribesAnObject) {
-  JsonValue v = run("get Panel/Label");
+  Json v = run("get Panel/Label");
   ASSERT_TRUE(ok(v));
   EXPECT_EQ(text(v, "path"), "Panel/Label");
   EXPECT_EQ(text(v, "active"), "true");
@@ -262,14 +259,14 @@ TEST_F(AutomationTest, GetDescribesAnObject) {
   EXPECT_EQ(text(v, "x"), "10");
   EXPECT_EQ(text(v, "y"), "20");
   EXPECT_EQ(text(v, "scale"), "0.5");
-  ASSERT_TRUE(v.get("rotation") && v.get("rotation")->isArray());
-  EXPECT_NEAR(v.get("rotation")->at(2)->asNumber(), 90, 1e-3);
+  ASSERT_TRUE(v.contains("rotation") && v["rotation"].is_array());
+  EXPECT_NEAR(v.at("rotation").at(2).get<double>(), 90, 1e-3);
   EXPECT_EQ(text(v, "alpha"), "0.5");  // the panel's group; the child's own group is below
   EXPECT_EQ(text(v, "text"), "Hello");
-  EXPECT_TRUE(v.get("interactable")->isNull());
-  EXPECT_TRUE(v.get("image")->isNull());
-  EXPECT_TRUE(v.get("value")->isNull());
-  EXPECT_TRUE(v.get("focused")->isNull());
+  EXPECT_TRUE(v.at("interactable").is_null());
+  EXPECT_TRUE(v.at("image").is_null());
+  EXPECT_TRUE(v.at("value").is_null());
+  EXPECT_TRUE(v.at("focused").is_null());
   // The rectangle in canvas units: its size at its world scale, however it is turned.
   EXPECT_EQ(text(v, "width"), "20");
   EXPECT_EQ(text(v, "height"), "10");
@@ -297,24 +294,24 @@ TEST_F(AutomationTest, GetDescribesAnObject) {
 }
 
 TEST_F(AutomationTest, FindAndTreeListTheObjects) {
-  JsonValue v = run("find Label");
+  Json v = run("find Label");
   ASSERT_TRUE(ok(v));
-  ASSERT_EQ(v.get("paths")->size(), 1u);
-  EXPECT_EQ(v.get("paths")->at(0)->asString(), "Panel/Label");
+  ASSERT_EQ(v.at("paths").size(), 1u);
+  EXPECT_EQ(v.at("paths").at(0).get<std::string>(), "Panel/Label");
   v = run("find tag:Group");
-  ASSERT_EQ(v.get("paths")->size(), 2u);
-  EXPECT_EQ(v.get("paths")->at(1)->asString(), "Button");
-  EXPECT_EQ(run("find Nothing").get("paths")->size(), 0u);
+  ASSERT_EQ(v.at("paths").size(), 2u);
+  EXPECT_EQ(v.at("paths").at(1).get<std::string>(), "Button");
+  EXPECT_EQ(run("find Nothing").at("paths").size(), 0u);
 
   v = run("tree");
   ASSERT_TRUE(ok(v));
-  const JsonValue* root = v.get("tree");
-  ASSERT_TRUE(root && root->get("children"));
-  EXPECT_EQ(root->get("children")->size(), 3u);
-  const JsonValue* panel = root->get("children")->at(0);
-  EXPECT_EQ(text(*panel, "name"), "Panel");
-  EXPECT_EQ(text(*panel->get("children")->at(0), "name"), "Label");
-  EXPECT_EQ(text(*root->get("children")->at(2), "active"), "false");
+  ASSERT_TRUE(v.contains("tree") && v["tree"].contains("children"));
+  const Json& root = v["tree"];
+  EXPECT_EQ(root.at("children").size(), 3u);
+  const Json& panel = root.at("children").at(0);
+  EXPECT_EQ(text(panel, "name"), "Panel");
+  EXPECT_EQ(text(panel.at("children").at(0), "name"), "Label");
+  EXPECT_EQ(text(root.at("children").at(2), "active"), "false");
 }
 
 TEST_F(AutomationTest, PrefReadsAndWritesTheStore) {
@@ -322,7 +319,7 @@ TEST_F(AutomationTest, PrefReadsAndWritesTheStore) {
   EXPECT_EQ(text(run("pref get Speed"), "exists"), "false");
   EXPECT_TRUE(ok(run("pref set Speed int -42")));
   EXPECT_EQ(platform::prefs().getInt("Speed"), -42);
-  JsonValue v = run("pref get Speed");
+  Json v = run("pref get Speed");
   EXPECT_EQ(text(v, "kind"), "int");
   EXPECT_EQ(text(v, "value"), "-42");
 
@@ -331,7 +328,7 @@ TEST_F(AutomationTest, PrefReadsAndWritesTheStore) {
   EXPECT_TRUE(ok(run("pref set \"Score-Ann Lee\" text \"  \"")));
   v = run("pref get \"Score-Ann Lee\"");
   EXPECT_EQ(text(v, "kind"), "text");
-  EXPECT_EQ(v.get("value")->asString(), "  ");
+  EXPECT_EQ(v.at("value").get<std::string>(), "  ");
   EXPECT_TRUE(ok(run("pref set Empty text")));
   EXPECT_EQ(text(run("pref has Empty"), "exists"), "true");
 
@@ -351,10 +348,10 @@ TEST_F(AutomationTest, PrefReadsAndWritesTheStore) {
 
 TEST_F(AutomationTest, StateSceneAndLoad) {
   run("frames 2");
-  JsonValue v = run("state");
+  Json v = run("state");
   ASSERT_TRUE(ok(v));
-  EXPECT_EQ(text(*v.get("state"), "frames"), "2");
-  EXPECT_EQ(text(*v.get("state"), "step"), "Waiting");
+  EXPECT_EQ(text(v.at("state"), "frames"), "2");
+  EXPECT_EQ(text(v.at("state"), "step"), "Waiting");
 
   v = run("scene");
   EXPECT_EQ(text(v, "scene"), "1");
@@ -428,9 +425,9 @@ TEST_F(AutomationTest, BadCommandsAreAnsweredWithAnError) {
                        "screenshot /tmp/x.png"};
   std::uint64_t before = engine_->frameCount();
   for (const char* line : bad) {
-    JsonValue v = run(line);
+    Json v = run(line);
     EXPECT_FALSE(ok(v)) << "'" << line << "'";
-    EXPECT_TRUE(v.get("error") && v.get("error")->isString()) << line;
+    EXPECT_TRUE(v.contains("error") && v["error"].is_string()) << line;
   }
   EXPECT_EQ(engine_->frameCount(), before);  // no bad command ran a frame
   EXPECT_EQ(text(run("screenshot /tmp/x.png"), "error"),
@@ -526,19 +523,6 @@ TEST_F(AutomationTest, ACommandRunningWhenTheInputEndsIsStillAnswered) {
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0], "{\"ok\":true,\"frames\":300,\"seconds\":5}");
   EXPECT_EQ(engine_->frameCount(), 300u);
-}
-
-TEST(AutomationJsonTest, ParsesAndRejects) {
-  auto v = JsonValue::parse(R"( {"a":[1,-2.5e3,true,null],"s":"x\"\u00e9\ud83d\ude00","o":{}} )");
-  ASSERT_TRUE(v);
-  EXPECT_EQ(v->get("a")->raw(), "[1,-2.5e3,true,null]");
-  EXPECT_EQ(v->get("a")->at(1)->asNumber(), -2500);
-  EXPECT_EQ(v->get("s")->asString(), "x\"\xc3\xa9\xf0\x9f\x98\x80");
-  EXPECT_EQ(v->get("o")->size(), 0u);
-  for (const char* bad :
-       {"", "{", "[1,]", "{\"a\" 1}", "01", "1.", "\"\\ud800\"", "tru", "\"a\" x", "\"\x01\""})
-    EXPECT_FALSE(JsonValue::parse(bad)) << bad;
-  EXPECT_FALSE(JsonValue::parse(std::string(10000, '[') + std::string(10000, ']')));
 }
 
 }  // namespace
