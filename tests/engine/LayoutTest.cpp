@@ -82,7 +82,9 @@ TEST(Layout, StacksVisibleChildrenAndFollowsChanges) {
   EXPECT_EQ(b.content->size().y, 110);
   EXPECT_EQ(y(r2), 55 - 25 - 60);
   r1->setActive(true);
-  r0->destroy();
+  r0->destroy();  // gone from the stack at once, though removed at the frame's end
+  b.content->getComponent<VerticalLayout>()->layoutNow();
+  EXPECT_EQ(y(r1), 55 - 25);
   b.h.frames(1);
   EXPECT_EQ(y(r1), 55 - 25);
   EXPECT_EQ(b.content->size().y, 110);

@@ -40,13 +40,15 @@ TEST(Slider, PressDragAndRelease) {
   EXPECT_TRUE(s.slider->focused());
   s.event(InputEvent::Kind::PointerMove, {-139, 10});
   EXPECT_EQ(s.slider->value(), -3);                   // -3.475 rounds to the nearer step
+  s.event(InputEvent::Kind::PointerMove, {190, 0});   // 4.75 steps: the handle's travel
+  EXPECT_EQ(s.slider->value(), 5);                    // ends half a handle in
   s.event(InputEvent::Kind::PointerMove, {-390, 0});  // past the end: held there
   EXPECT_EQ(s.slider->value(), -5);
   s.event(InputEvent::Kind::PointerMove, {-380, 0});  // still -5: not heard again
   s.event(InputEvent::Kind::PointerUp, {-380, 0});
   s.event(InputEvent::Kind::PointerMove, {200, 0});  // released: the handle stays
   EXPECT_EQ(s.slider->value(), -5);
-  EXPECT_EQ(s.heard, (std::vector<float>{2, -3, -5}));
+  EXPECT_EQ(s.heard, (std::vector<float>{2, -3, 5, -5}));
 }
 
 TEST(Slider, KeysStepWhenFocused) {
