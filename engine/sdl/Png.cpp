@@ -1,34 +1,12 @@
 #include "engine/sdl/Png.h"
 
-#include <zlib.h>
+#include <png.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 namespace engine {
-namespace {
-
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v >> 24));
-  out.push_back(static_cast<std::uint8_t>(v >> 16));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-  out.push_back(static_cast<std::uint8_t>(v));
-}
-
-void chunk(std::vector<std::uint8_t>& out, const char type[4], const std::uint8_t* data,
-           std::size_t size) {
-  put32(out, static_cast<std::uint32_t>(size));
-  std::size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  if (size) out.insert(out.end(), data, data + size);
-  // The checksum covers the type and the data, not the length.
-  uLong crc = crc32(0L, Z_NULL, 0);
-  crc = crc32(crc, out.data() + start, static_cast<uInt>(out.size() - start));
-  put32(out, static_cast<std::uint32_t>(crc));
-}
-
-}  // namespace
 
 bool encodePng(const std::uint8_t* rgba, int width, int height, int stride,
                std::vector<std::uint8_t>& out) {
@@ -39,37 +17,48 @@ bool encodePng(const std::uint8_t* rgba, int width, int height, int stride,
   if (stride == 0) stride = static_cast<int>(rowBytes);
   if (static_cast<std::size_t>(stride) < rowBytes) return false;
 
-  // Each row gets filter type 1 (difference to the pixel on the left): screenshots
-  // are mostly flat colour, which this makes compress several times better.
-  std::vector<std::uint8_t> raw((rowBytes + 1) * height);
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* src = rgba + static_cast<std::size_t>(y) * stride;
-    std::uint8_t* dst = raw.data() + (rowBytes + 1) * y;
-    dst[0] = 1;
-    for (std::size_t i = 0; i < rowBytes; ++i)
-      dst[1 + i] = static_cast<std::uint8_t>(src[i] - (i >= 4 ? src[i - 4] : 0));
-  }
-  uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
-  std::vector<std::uint8_t> packed(packedSize);
-  if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK)
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGBA;
+  // The first call measures, the second writes.
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgba, stride, nullptr)) {
+    png_image_free(&image);
     return false;
-
-  static const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  out.insert(out.end(), signature, signature + 8);
-  std::uint8_t header[13];
-  std::uint32_t w = static_cast<std::uint32_t>(width), h = static_cast<std::uint32_t>(height);
-  for (int i = 0; i < 4; ++i) {
-    header[i] = static_cast<std::uint8_t>(w >> (24 - 8 * i));
-    header[4 + i] = static_cast<std::uint8_t>(h >> (24 - 8 * i));
   }
-  header[8] = 8;   // bits per channel
-  header[9] = 6;   // colour type: RGBA
-  header[10] = 0;  // deflate
-  header[11] = 0;  // adaptive filtering
-  header[12] = 0;  // not interlaced
-  chunk(out, "IHDR", header, sizeof header);
-  chunk(out, "IDAT", packed.data(), packedSize);
-  chunk(out, "IEND", nullptr, 0);
+  out.resize(size);
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgba, stride, nullptr)) {
+    png_image_free(&image);
+    out.clear();
+    return false;
+  }
+  out.resize(size);
+  return true;
+}
+
+bool decodePng(const std::uint8_t* data, std::size_t size, int& width, int& height,
+               std::vector<std::uint8_t>& rgba, std::string& error) {
+  png_image image;
+  std::memset(&image, 0, sizeof image);
+  image.version = PNG_IMAGE_VERSION;
+  if (!data || !png_image_begin_read_from_memory(&image, data, size)) {
+    error = std::string("not a readable PNG: ") + (data ? image.message : "no data");
+    png_image_free(&image);
+    return false;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+    error = std::string("bad PNG data: ") + image.message;
+    png_image_free(&image);
+    return false;
+  }
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  rgba = std::move(pixels);
   return true;
 }
 

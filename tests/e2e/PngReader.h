@@ -1,5 +1,5 @@
-// Reads the PNG files the game writes (8-bit RGB or RGBA, not interlaced) into RGBA
-// pixels, so tests can look at what was on screen.
+// Reads a PNG file (the game's screenshots) into RGBA pixels, so tests can look at
+// what was on screen.
 #pragma once
 
 #include <cstdint>

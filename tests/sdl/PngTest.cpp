@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -16,69 +15,11 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-std::uint32_t be32(const Bytes& b, std::size_t at) {
-  return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
-         (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
-}
-
-struct Chunk {
-  std::string type;
-  Bytes data;
-};
-
-// Splits a PNG into its chunks, checking every length and checksum on the way.
-std::vector<Chunk> readChunks(const Bytes& png) {
-  static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  std::vector<Chunk> out;
-  EXPECT_GE(png.size(), 8u);
-  EXPECT_TRUE(std::equal(kSignature, kSignature + 8, png.begin()));
-  std::size_t at = 8;
-  while (at + 12 <= png.size()) {
-    std::uint32_t len = be32(png, at);
-    EXPECT_LE(at + 12 + len, png.size());
-    if (at + 12 + len > png.size()) break;
-    uLong crc = crc32(0L, png.data() + at + 4, len + 4);
-    EXPECT_EQ(crc, be32(png, at + 8 + len));
-    out.push_back({std::string(png.begin() + at + 4, png.begin() + at + 8),
-                   Bytes(png.begin() + at + 8, png.begin() + at + 8 + len)});
-    at += 12 + len;
-  }
-  EXPECT_EQ(at, png.size());
-  return out;
-}
-
-// Decodes an 8-bit RGBA, non-interlaced image that uses filters None and Sub only.
 Bytes decode(const Bytes& png, int& width, int& height) {
-  auto chunks = readChunks(png);
-  Bytes packed;
-  width = height = 0;
-  for (auto& c : chunks) {
-    if (c.type == "IHDR") {
-      width = static_cast<int>(be32(c.data, 0));
-      height = static_cast<int>(be32(c.data, 4));
-      EXPECT_EQ(c.data[8], 8);   // bit depth
-      EXPECT_EQ(c.data[9], 6);   // RGBA
-      EXPECT_EQ(c.data[12], 0);  // not interlaced
-    } else if (c.type == "IDAT") {
-      packed.insert(packed.end(), c.data.begin(), c.data.end());
-    }
-  }
-  EXPECT_EQ(chunks.front().type, "IHDR");
-  EXPECT_EQ(chunks.back().type, "IEND");
-  std::size_t row = static_cast<std::size_t>(width) * 4;
-  Bytes raw((row + 1) * height);
-  uLongf rawSize = raw.size();
-  EXPECT_EQ(uncompress(raw.data(), &rawSize, packed.data(), packed.size()), Z_OK);
-  EXPECT_EQ(rawSize, raw.size());
   Bytes pixels;
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* line = raw.data() + (row + 1) * y;
-    EXPECT_LE(line[0], 1);
-    for (std::size_t i = 0; i < row; ++i) {
-      std::uint8_t left = (line[0] == 1 && i >= 4) ? pixels[pixels.size() - 4] : 0;
-      pixels.push_back(static_cast<std::uint8_t>(line[1 + i] + left));
-    }
-  }
+  std::string error;
+  width = height = 0;
+  EXPECT_TRUE(engine::decodePng(png.data(), png.size(), width, height, pixels, error)) << error;
   return pixels;
 }
 
@@ -111,6 +52,27 @@ TEST(Png, RefusesBadSizes) {
   EXPECT_FALSE(engine::encodePng(rgba.data(), 2, -1, 0, png));
   EXPECT_FALSE(engine::encodePng(rgba.data(), 2, 2, 4, png));  // stride shorter than a row
   EXPECT_FALSE(engine::encodePng(nullptr, 2, 2, 0, png));
+}
+
+TEST(Png, DecodingRefusesWhatIsNotAWholePng) {
+  const Bytes rgba(3 * 3 * 4, 77);
+  Bytes png;
+  ASSERT_TRUE(engine::encodePng(rgba.data(), 3, 3, 0, png));
+  // A byte of the image data changed: its checksum fails.
+  const std::string text(png.begin(), png.end());
+  const std::size_t idat = text.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  Bytes flipped = png;
+  flipped[idat + 6] ^= 0xFF;
+  const Bytes cases[] = {{}, Bytes(png.begin(), png.begin() + 8), Bytes(png.begin(), png.end() - 20),
+                         flipped, Bytes(100, 'x')};
+  for (const Bytes& bad : cases) {
+    int w, h;
+    Bytes pixels;
+    std::string error;
+    EXPECT_FALSE(engine::decodePng(bad.data(), bad.size(), w, h, pixels, error)) << bad.size();
+    EXPECT_FALSE(error.empty());
+  }
 }
 
 TEST(Png, WritesTheFileOrSaysWhyNot) {
