@@ -36,6 +36,13 @@ engine::Text* TextOf(engine::Object* o) {
   return o != nullptr ? o->getComponent<engine::Text>() : nullptr;
 }
 
+// A new build is shown from its first row.
+void ScrollToTop(const engine::Object* content) {
+  engine::Object* view = content != nullptr ? content->parent() : nullptr;
+  if (auto* scroll = view != nullptr ? view->getComponent<engine::ScrollView>() : nullptr)
+    scroll->setOffset(0);
+}
+
 void RemoveRows(const engine::Object* anyObject, const char* tag) {
   if (anyObject == nullptr || anyObject->scene() == nullptr) return;
   for (engine::Object* row : anyObject->scene()->findWithTag(tag)) row->destroy();
@@ -149,6 +156,8 @@ std::vector<std::string> SplitPairing(const std::string& pairing) {
 void Launcher::RebuildScoreBoard() {
   RemoveRows(HostContent, kHostRows.tag);
   RemoveRows(GuestContent, kGuestRows.tag);
+  ScrollToTop(HostContent);
+  ScrollToTop(GuestContent);
 
   hostList = ReadPlayers<HostData>(kHostRows.listKey, &HostData::hostName);
   BuildBoard(*this, kHostRows, HostObject, HostContent, hostList, &HostData::hostName);
@@ -171,6 +180,7 @@ void Launcher::LoadScoreDetail(const std::string& playerType, const std::string&
   SetText(SDPlayerLastWin, playerLastWin);
 
   RemoveRows(OpponentContent, "OpponentObject");
+  ScrollToTop(OpponentContent);
 
   // Every game records both orders of its pairing, so the pairings that begin
   // with the player name every opponent met, whichever side each took.

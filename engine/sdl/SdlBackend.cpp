@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -120,6 +121,9 @@ class SdlBackend final : public Backend {
   std::unique_ptr<SceneDrawer> drawer_;
   std::vector<InputEvent> pending_;  // got while waiting, handed out by pollEvents
   std::uint32_t wakeEvent_ = 0;
+  // Set by wake() until the next wait: the frame's own event polling may take the
+  // wake-up event before the loop waits, and the wait must not sleep through it.
+  std::atomic<bool> woken_{false};
   double interval_ = 1.0 / 60;
   int outW_ = 0, outH_ = 0;
   bool haveFrame_ = false;
@@ -390,7 +394,7 @@ void SdlBackend::pollEvents(std::vector<InputEvent>& out) {
 }
 
 void SdlBackend::waitForEvents(double seconds) {
-  if (!pending_.empty()) return;
+  if (woken_.exchange(false) || !pending_.empty()) return;
   SDL_Event e;
   int got;
   if (seconds < 0) {
@@ -402,9 +406,11 @@ void SdlBackend::waitForEvents(double seconds) {
         ms <= 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(std::min(ms, 1e9)));
   }
   if (got) translate(e, pending_);
+  woken_ = false;
 }
 
 void SdlBackend::wake() {
+  woken_ = true;
   if (wakeEvent_ == static_cast<std::uint32_t>(-1) || wakeEvent_ == 0) return;
   SDL_Event e{};
   e.type = wakeEvent_;

@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ScrollView.h"
 #include "menus/ScreensFixture.h"
 #include "scores/Utilities.h"
 
@@ -133,6 +134,19 @@ TEST_F(ScoreBoard, MostWinsFirstTiesInTheOrderFirstRecordedOnlineCountersAdded) 
   // The templates stay, hidden, and are no rows.
   EXPECT_FALSE(launcher().HostObject->destroyed());
   EXPECT_FALSE(launcher().HostObject->visible());
+}
+
+TEST_F(ScoreBoard, ALongListScrollsAndEachOpeningShowsItsFirstRows) {
+  for (int i = 0; i < 20; ++i) Win("Host " + std::to_string(i), "Bob", "Bob");
+  OpenLauncher();
+  OpenBoard();
+  auto* scroll = launcher().HostContent->parent()->getComponent<engine::ScrollView>();
+  ASSERT_NE(scroll, nullptr);
+  scroll->setOffset(200);
+  ASSERT_EQ(scroll->offset(), 200);
+  launcher().DisplayScreen("Main Screen");
+  OpenBoard();
+  EXPECT_EQ(scroll->offset(), 0);
 }
 
 TEST_F(ScoreBoard, ResultsRecordedWhileOpenShowAtTheNextOpening) {
