@@ -330,9 +330,18 @@ Object* Engine::receiverAt(Vec2 canvasPoint) const {
 }
 
 Object* Engine::deliverClick(Vec2 canvasPoint) {
+  focusOnPress(canvasPoint);
   Object* o = receiverAt(canvasPoint);
   if (o) clickReceivers(*o);
   return o;
+}
+
+void Engine::focusOnPress(Vec2 canvasPoint) {
+  // A press on an entry field or slider focuses it; a press anywhere else ends editing.
+  Object* hit = onCanvas(canvasPoint) ? hitTest(canvasPoint) : nullptr;
+  Component* target =
+      nearestUp(hit, [](const Component& c) { return c.focusOnPointerDown() && fitForFocus(c); });
+  if (target || focused_) setFocus(target);
 }
 
 void Engine::pointerDown(Vec2 canvasPoint, bool touch) {
@@ -351,13 +360,9 @@ void Engine::pointerDown(Vec2 canvasPoint, bool touch) {
   dragOffered_ = false;
   if (dragging_) dragging_->endDrag(canvasPoint);  // a lost release
   dragging_ = nullptr;
-  // A press on an entry field or slider focuses it; a press anywhere else ends editing.
-  Object* hit = inside ? hitTest(canvasPoint) : nullptr;
-  Component* focusTarget =
-      nearestUp(hit, [](const Component& c) { return c.focusOnPointerDown() && fitForFocus(c); });
-  if (focusTarget || focused_) setFocus(focusTarget);
+  focusOnPress(canvasPoint);
   if (!inside) return;
-  hit = hitTest(canvasPoint);  // the focus change may have hidden or moved things
+  Object* hit = hitTest(canvasPoint);  // after the focus change, which may hide things
   dragging_ = nearestUp(hit, [&](Component& c) { return c.beginDrag(canvasPoint, false); });
 }
 

@@ -57,8 +57,9 @@ class Engine {
   Object* pointerUp(Vec2 canvasPoint, bool touch = false);  // the receiver that took it
   void pointerMove(Vec2 canvasPoint, bool touch = false);
   void pointerLeft();  // the mouse left the window
-  // A press and a release at one point, hit-tested like a mouse click; returns the
-  // object that received it (nullptr when none) once it has been delivered.
+  // A press and a release at one point, hit-tested like a mouse click (focusing an
+  // entry field or slider under it, as a press does); returns the object that
+  // received it (nullptr when none) once it has been delivered.
   Object* deliverClick(Vec2 canvasPoint);
   Object* hitTest(Vec2 canvasPoint) const;
   // The topmost object under the point, or its nearest ancestor, that carries an
@@ -120,6 +121,7 @@ class Engine {
   void refreshHover();
   void forgetPressIfGone();
   void dispatchKey(const KeyPress& press);
+  void focusOnPress(Vec2 canvasPoint);
   void dropFocusIfUnfit();
   void tellTextInput();
 

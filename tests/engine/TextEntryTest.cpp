@@ -131,6 +131,12 @@ TEST(TextEntry, ChangeAndEndEditEvents) {
   f.type("x");
   f.click({0, -200});  // a press elsewhere ends it too
   EXPECT_EQ(f.ends, (std::vector<std::string>{"A", "Ax"}));
+  // A click without a press of its own (the automation driver's tap) focuses too.
+  f.h.engine.deliverClick({0, 200});
+  EXPECT_TRUE(f.entry->focused());
+  f.h.engine.deliverClick({0, -200});
+  EXPECT_FALSE(f.entry->focused());
+  EXPECT_EQ(f.ends.size(), 3u);
   f.entry->setText("quiet", false);
   f.entry->setText("loud");
   EXPECT_EQ(f.changes.back(), "loud");
