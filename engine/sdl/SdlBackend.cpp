@@ -406,7 +406,7 @@ void SdlBackend::waitForEvents(double seconds) {
         ms <= 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(std::min(ms, 1e9)));
   }
   if (got) translate(e, pending_);
-  woken_ = false;
+
 }
 
 void SdlBackend::wake() {
