@@ -74,7 +74,6 @@ Color lighten(Color c, unsigned k) {
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, Fonts* fonts, std::uint32_t opaqueFormat)
     : renderer_(renderer),
-      fonts_(fonts),
       sprites_(renderer, fonts, opaqueFormat),
       texts_(renderer, fonts) {}
 

@@ -58,7 +58,6 @@ class SceneDrawer {
   void fillQuad(float x0, float yTop, float x1, float yBottom, const Affine& p, Color c);
 
   SDL_Renderer* renderer_;
-  Fonts* fonts_;
   SpriteTextures sprites_;
   TextTextures texts_;
   CanvasView view_;
