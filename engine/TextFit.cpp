@@ -52,17 +52,25 @@ std::string ellipsize(std::string_view line, float available, float fontSize,
 }
 
 FittedText fitText(const std::string& text, float fontSize, float minFontSize, TextFit mode,
-                   float available, const MeasureLine& measure) {
+                   float available, const MeasureLine& measure, float availableHeight,
+                   const std::function<float(float)>& lineHeight) {
   FittedText out{text, fontSize};
   if (mode == TextFit::Overflow || !(available > 0)) return out;
-  float w = widest(text, fontSize, measure);
-  if (w <= available) return out;
+  std::size_t count = lines(text).size();
+  auto fits = [&](float size) {
+    if (widest(text, size, measure) > available) return false;
+    return !(availableHeight > 0 && lineHeight) ||
+           static_cast<float>(count) * lineHeight(size) <= availableHeight;
+  };
+  if (mode == TextFit::Shrink ? fits(fontSize) : widest(text, fontSize, measure) <= available)
+    return out;
   if (mode == TextFit::Shrink) {
     float least = std::min(fontSize, std::max(1.0f, minFontSize));
     // Widths grow about in proportion to the size; hinting makes it a little uneven,
     // so step down from the estimate until it fits.
-    float size = std::floor(std::max(least, fontSize * available / w));
-    while (size > least && widest(text, size, measure) > available) size -= 1;
+    float w = widest(text, fontSize, measure);
+    float size = std::floor(std::max(least, w > available ? fontSize * available / w : fontSize));
+    while (size > least && !fits(size)) size -= 1;
     out.fontSize = std::max(size, least);
     if (widest(text, out.fontSize, measure) <= available) return out;
   }
@@ -76,5 +84,4 @@ FittedText fitText(const std::string& text, float fontSize, float minFontSize, T
   out.text = std::move(cut);
   return out;
 }
-
 }  // namespace engine

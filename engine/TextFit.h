@@ -29,8 +29,10 @@ std::string ellipsize(std::string_view line, float available, float fontSize,
                       const MeasureLine& measure);
 
 // `text` ("\n" breaks lines) fitted into `available` by `mode`. minFontSize bounds
-// the shrinking; sizes are whole numbers.
+// the shrinking; sizes are whole numbers. Shrink also keeps the lines within
+// availableHeight when it and lineHeight (the distance of lines at a size) are given.
 FittedText fitText(const std::string& text, float fontSize, float minFontSize, TextFit mode,
-                   float available, const MeasureLine& measure);
+                   float available, const MeasureLine& measure, float availableHeight = 0,
+                   const std::function<float(float fontSize)>& lineHeight = {});
 
 }  // namespace engine

@@ -35,9 +35,6 @@ Object* NameEntry(Object* parent, const char* name, float x, float y, Text* hint
   entry.setTextColor(kWhite);
   entry.setPlaceholder("Type a name");
   ApplyNameRules(entry, hint);
-  // A click that comes without a press (the automation driver's tap) focuses it too.
-  field->addComponent<engine::ClickHandler>(
-      [&entry] { engine::Engine::instance().setFocus(&entry); });
   return field;
 }
 

@@ -73,9 +73,7 @@ Color lighten(Color c, unsigned k) {
 }  // namespace
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, Fonts* fonts, std::uint32_t opaqueFormat)
-    : renderer_(renderer),
-      sprites_(renderer, fonts, opaqueFormat),
-      texts_(renderer, fonts) {}
+    : renderer_(renderer), sprites_(renderer, fonts, opaqueFormat), texts_(renderer, fonts) {}
 
 float SceneDrawer::bucketScale(float scale) {
   if (!(scale > 0)) return 1;
@@ -385,7 +383,12 @@ void SceneDrawer::drawText(const Object& o, const Text& t, const Affine& p, floa
       int at = std::max(1, static_cast<int>(std::lround(size * k)));
       return texts_.measure(line, at, t.bold()) / k;
     };
-    fitted = fitText(s, t.fontSize(), t.minFontSize(), t.fit(), o.size().x, measure);
+    auto lineHeight = [&](float size) {
+      int at = std::max(1, static_cast<int>(std::lround(size * k)));
+      return texts_.lineSkip(at, t.bold()) / k;
+    };
+    fitted = fitText(s, t.fontSize(), t.minFontSize(), t.fit(), o.size().x, measure, o.size().y,
+                     lineHeight);
     if (fitted.fontSize != t.fontSize()) {
       want = fitted.fontSize * k;
       px = std::min(static_cast<int>(kMaxTextPixels),

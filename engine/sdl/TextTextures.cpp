@@ -62,6 +62,11 @@ int TextTextures::measure(std::string_view line, int pixelSize, bool bold) {
   return fonts_->measure(line, pixelSize, bold);
 }
 
+int TextTextures::lineSkip(int pixelSize, bool bold) {
+  TTF_Font* font = fonts_->get(pixelSize, bold);
+  return font ? TTF_FontLineSkip(font) : pixelSize;
+}
+
 const TextTextures::Entry* TextTextures::get(const std::string& text, int pixelSize, bool bold,
                                              LineAlign align) {
   std::string key = text;

@@ -33,6 +33,8 @@ class TextTextures {
   const Entry* get(const std::string& text, int pixelSize, bool bold, LineAlign align);
   // A line's width in pixels as get draws it.
   int measure(std::string_view line, int pixelSize, bool bold);
+  // The distance of two lines in pixels.
+  int lineSkip(int pixelSize, bool bold);
   void clear();
 
   static constexpr std::size_t kMaxEntries = 160;

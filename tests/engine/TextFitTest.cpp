@@ -15,6 +15,17 @@ float halfEm(std::string_view line, float size) {
 
 }  // namespace
 
+TEST(TextFit, ShrinkKeepsTheLinesWithinTheHeight) {
+  auto skip = [](float size) { return size * 1.25f; };
+  // Two lines of 20 need 50 units; 40 units of height take size 16, width to spare.
+  FittedText f = fitText("Uses Wild Cards\nPlays", 20, 10, TextFit::Shrink, 400, halfEm, 40, skip);
+  EXPECT_EQ(f.fontSize, 16);
+  EXPECT_EQ(f.text, "Uses Wild Cards\nPlays");
+  // Ellipsis leaves the height alone.
+  f = fitText("Uses\nPlays", 20, 10, TextFit::Ellipsis, 400, halfEm, 40, skip);
+  EXPECT_EQ(f.fontSize, 20);
+}
+
 TEST(TextFit, ShrinkThenCut) {
   struct Case {
     const char* text;
