@@ -15,6 +15,8 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/NumberText.h"
+#include "engine/Slider.h"
+#include "engine/TextEntry.h"
 #include "engine/Widgets.h"
 #include "platform/PreferenceStore.h"
 
@@ -162,16 +164,28 @@ std::optional<double> parseSeconds(std::string_view s) {
   return t;
 }
 
-// Whether the object's widget holds the keyboard focus; nullopt when it carries none
-// that can take it (buttons, entry fields and sliders can, also while disabled).
-std::optional<bool> keyboardFocus(const Object& o) {
-  bool widget = o.getComponent<Button>() != nullptr;
-  for (const auto& c : o.components()) {
-    if (c->focused()) return true;
-    widget = widget || c->focusable() || c->focusOnPointerDown();
+// The widgets `get` reports on: a button, entry field or slider on the object.
+struct Widgets {
+  const Button* button;
+  const TextEntry* entry;
+  const Slider* slider;
+  explicit Widgets(const Object& o)
+      : button(o.getComponent<Button>()),
+        entry(o.getComponent<TextEntry>()),
+        slider(o.getComponent<Slider>()) {}
+  // null when there is none of them.
+  Json interactable() const {
+    if (button) return button->interactable();
+    if (entry) return entry->interactable();
+    if (slider) return slider->interactable();
+    return nullptr;
   }
-  return widget ? std::optional(false) : std::nullopt;
-}
+  Json focused() const {
+    if (!button && !entry && !slider) return nullptr;
+    return (button && button->focused()) || (entry && entry->focused()) ||
+           (slider && slider->focused());
+  }
+};
 
 Json treeOf(const Object& o) {
   Json children = Json::array();
@@ -716,13 +730,14 @@ std::string Automation::get(std::string_view args) const {
   a["width"] = width;
   a["height"] = height;
   a["alpha"] = alpha;
+  const Widgets widgets(*o);
   const Text* text = o->getComponentInChildren<Text>();
-  a["text"] = text ? Json(text->text()) : Json(nullptr);
-  const Button* button = o->getComponent<Button>();
-  a["interactable"] = button ? Json(button->interactable()) : Json(nullptr);
-  a["value"] = nullptr;  // no slider widget yet
-  auto focus = keyboardFocus(*o);
-  a["focused"] = focus ? Json(*focus) : Json(nullptr);
+  a["text"] = widgets.entry ? Json(widgets.entry->text())
+              : text        ? Json(text->text())
+                            : Json(nullptr);
+  a["interactable"] = widgets.interactable();
+  a["value"] = widgets.slider ? Json(widgets.slider->value()) : Json(nullptr);
+  a["focused"] = widgets.focused();
   const Image* img = o->getComponent<Image>();
   a["image"] = img && img->sprite() != 0 ? Json(Sprites::name(img->sprite())) : Json(nullptr);
   return jsonLine(std::move(a));

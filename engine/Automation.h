@@ -31,11 +31,12 @@
 //                         "world":[x,y] (the centre in canvas units),"width","height" (the
 //                         rectangle in canvas units, to 0.001: its size times its world
 //                         scale),
-//                         "alpha" (with the fade groups above),"text" (of the first label
-//                         in or under it, or null),"interactable" (buttons, else null),
-//                         "value" (sliders, else null),"focused" (whether an entry field,
-//                         slider or button has the keyboard focus, else null),"image"
-//                         (the sprite's name, or null)
+//                         "alpha" (with the fade groups above),"text" (an entry field's
+//                         text, else that of the first label in or under it, or null),
+//                         "interactable" (a button, entry field or slider on it, else
+//                         null),"value" (a slider's value, else null),"focused" (whether
+//                         its button, entry field or slider has the keyboard focus, else
+//                         null),"image" (the sprite's name, or null)
 //   find NAME | find tag:TAG                                    -> "paths":[...]
 //   tree                  "tree":{"name","active","children":[...]}
 //   pref has KEY          -> "exists"

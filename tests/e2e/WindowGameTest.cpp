@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -36,6 +39,16 @@ bool exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
+// A display number is taken while a live server holds its lock file. A lock left by a
+// server that died without cleaning up is no obstacle: Xvfb replaces it.
+bool displayTaken(int n) {
+  std::ifstream lock("/tmp/.X" + std::to_string(n) + "-lock");
+  if (!lock) return exists("/tmp/.X11-unix/X" + std::to_string(n));
+  long pid = 0;
+  if (!(lock >> pid) || pid <= 0) return true;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
 bool acceptsConnections(int display) {
   std::string path = "/tmp/.X11-unix/X" + std::to_string(display);
   int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -59,9 +72,7 @@ struct VirtualDisplay {
     std::mt19937 rng(std::random_device{}());
     for (int attempt = 0; attempt < 10 && number < 0; ++attempt) {
       int n = 90 + static_cast<int>(rng() % 400);
-      if (exists("/tmp/.X" + std::to_string(n) + "-lock") ||
-          exists("/tmp/.X11-unix/X" + std::to_string(n)))
-        continue;
+      if (displayTaken(n)) continue;
       auto p = std::make_unique<ChildProcess>(
           std::vector<std::string>{xvfb, ":" + std::to_string(n), "-screen", "0", screen,
                                    "-nolisten", "tcp"},
@@ -82,6 +93,13 @@ struct VirtualDisplay {
       // Died (the number was taken meanwhile) or never answered: try another.
     }
     if (error.empty()) error = "Xvfb did not start on any free display";
+  }
+  // Asked to stop, the server removes its lock file and socket; killed, it leaves them.
+  ~VirtualDisplay() {
+    if (server && server->running()) {
+      ::kill(server->pid(), SIGTERM);
+      server->wait(5);
+    }
   }
 };
 
@@ -276,6 +294,75 @@ TEST(WindowGame, AWindowLargerThanTheScreenIsFittedKeepingItsShape) {
   ASSERT_TRUE(shot.ok);
   EXPECT_EQ(shot.image.height, 800);
   EXPECT_EQ(shot.image.width, 500);
+}
+
+// The share of pixels whose colour differs by more than 40 between two images of one size.
+double changedShare(const e2e::RgbaImage& a, const e2e::RgbaImage& b) {
+  long changed = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      const std::uint8_t *p = a.at(x, y), *q = b.at(x, y);
+      if (std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 40) ++changed;
+    }
+  return static_cast<double>(changed) / (static_cast<double>(a.width) * a.height);
+}
+
+// The logo in full on the splash, then the launcher's main screen, Settings over it
+// and back with Escape, each seen in a screenshot of the real window.
+TEST(WindowGame, WalksTheSplashAndTheLauncherScreens) {
+  std::string xvfb = findXvfb();
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+  TempDir dir;
+  VirtualDisplay display(xvfb, dir.path() + "/xvfb.txt");
+  ASSERT_GE(display.number, 0) << display.error;
+  ChildProcess game({e2e::gameBinary(), "--automation", "--data-dir", dir.path(), "--name", "Ann"},
+                    {"DISPLAY=:" + std::to_string(display.number)}, dir.path() + "/stderr.txt");
+  ASSERT_TRUE(game.started()) << game.startError();
+  GameClient client(game);
+  auto ask = [&](const std::string& command, double timeout = 20) {
+    auto a = client.ask(command, timeout);
+    EXPECT_TRUE(a && isOk(*a)) << command << ": " << client.lastLine() << client.lastError();
+    return a ? *a : engine::Json();
+  };
+  auto shot = [&](const std::string& name) {
+    e2e::RgbaImage img;
+    std::string path = dir.path() + "/" + name + ".png", why;
+    ask("frames 2");  // the last change is on screen
+    EXPECT_TRUE(isOk(ask("screenshot " + path))) << client.lastLine();
+    EXPECT_TRUE(e2e::readPng(path, img, why)) << name << ": " << why;
+    return img;
+  };
+
+  // The fade in ends 2 s after the start; the logo stays in full until 5 s.
+  EXPECT_EQ(field(ask("scene"), "name"), "Splash");
+  ask("seconds 2.6");
+  e2e::RgbaImage splash = shot("splash");
+  ASSERT_GT(splash.width, 100);
+  PixelMap map(splash);
+  const std::uint8_t* card = splash.at(map.x(0), map.y(250));  // the front card's face
+  EXPECT_TRUE(card[0] > 200 && card[1] > 200 && card[2] > 200)
+      << int(card[0]) << "," << int(card[1]) << "," << int(card[2]);
+  EXPECT_TRUE(looksLikeCloth(splash.at(map.x(-380), map.y(-600))));
+
+  ask("key Space");
+  ASSERT_EQ(field(ask("until readyToUpdate true 10", 30), "reached"), "true");
+  e2e::RgbaImage main = shot("main");
+  EXPECT_GT(changedShare(splash, main), 0.2);
+  // The main screen's panel lies over the cloth.
+  EXPECT_FALSE(looksLikeCloth(main.at(map.x(-370), map.y(0))));
+  EXPECT_EQ(field(ask("get MainScreenObject/ComputerHardButton"), "interactable"), "true");
+
+  EXPECT_EQ(field(ask("tap MainScreenObject/SettingsButton"), "hit"),
+            "MainScreenObject/SettingsButton");
+  e2e::RgbaImage settings = shot("settings");
+  EXPECT_EQ(field(ask("get SettingsScreenObject/ConnectionStatusText"), "visible"), "true");
+  EXPECT_GT(changedShare(main, settings), 0.02);
+
+  ask("key Escape");
+  e2e::RgbaImage back = shot("back");
+  EXPECT_LT(changedShare(main, back), 0.005);
+  EXPECT_TRUE(isOk(ask("quit")));
+  EXPECT_EQ(game.wait(10), 0);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "engine/Automation.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/Slider.h"
+#include "engine/TextEntry.h"
 #include "engine/Json.h"
 #include "engine/Widgets.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -227,6 +229,45 @@ TEST_F(AutomationTest, DragPressesMovesAndReleasesOverFrames) {
   Json v = run("drag 1.5 -2 3 4.25");
   EXPECT_EQ(text(v, "x1"), "1.5");
   EXPECT_EQ(text(v, "y2"), "4.25");
+}
+
+// An entry field and a slider: their text, value, whether they take input and have
+// the focus; a drag along the slider moves its value as a mouse drag does.
+TEST_F(AutomationTest, GetReportsEntryFieldsAndSlidersAndADragMovesASlider) {
+  engine::Object& root = engine_->activeScene()->root();
+  engine::Object* name = root.addChild("Name");
+  name->setLocalPosition({0, 400, 0});
+  name->setSize({300, 50});
+  auto& entry = name->addComponent<engine::TextEntry>();
+  entry.setText("Ann");
+  engine::Object* speed = root.addChild("Speed");
+  speed->setLocalPosition({0, 200, 0});
+  speed->setSize({400, 40});
+  auto& slider = speed->addComponent<engine::Slider>();
+  slider.setRange(0, 10);
+  slider.setValue(3);
+
+  Json v = run("get Name");
+  EXPECT_EQ(text(v, "text"), "Ann");
+  EXPECT_EQ(text(v, "interactable"), "true");
+  EXPECT_EQ(text(v, "focused"), "false");
+  EXPECT_TRUE(v.at("value").is_null());
+  v = run("get Speed");
+  EXPECT_EQ(text(v, "value"), "3");
+  EXPECT_EQ(text(v, "focused"), "false");
+
+  engine_->setFocus(&entry);
+  EXPECT_EQ(text(run("get Name"), "focused"), "true");
+  EXPECT_EQ(text(run("get Speed"), "focused"), "false");
+  entry.setInteractable(false);
+  EXPECT_EQ(text(run("get Name"), "interactable"), "false");
+
+  EXPECT_EQ(text(run("drag -100 200 250 200"), "hit"), "Speed");
+  v = run("get Speed");
+  EXPECT_EQ(text(v, "value"), "10");
+  EXPECT_EQ(text(v, "focused"), "true");  // a press on a slider focuses it
+  run("drag 200 200 -40 200");
+  EXPECT_EQ(text(run("get Speed"), "value"), "4");
 }
 
 TEST_F(AutomationTest, WheelTurnsOverTheObjectCentreInOneFrame) {
