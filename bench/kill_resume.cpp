@@ -74,9 +74,8 @@ class Run {
   std::string prefText(e2e::GameClient& c, const std::string& key, bool& ok) {
     auto a = ask(c, "pref get \"" + key + "\"");
     if (!a) ok = false;
-    return a && a->contains("value") && (*a)["value"].is_string()
-               ? (*a)["value"].get<std::string>()
-               : std::string();
+    return a && a->contains("value") && (*a)["value"].is_string() ? (*a)["value"].get<std::string>()
+                                                                  : std::string();
   }
   bool read(e2e::GameClient& c, Record& r) {
     bool ok = true;

@@ -1,6 +1,8 @@
 // The automation driver: commands, one per line, run on the main thread between
 // frames, each answered with exactly one JSON line ({"ok":true,...} or
 // {"ok":false,"error":"..."}). End-to-end tests and scripts drive the game with it.
+// Text is UTF-8; numbers are written in their shortest form (400, not 400.0; a float
+// position as 0.1, not 0.100000001).
 //
 // Commands (arguments in CAPITALS; a KEY, PATH or VALUE holding spaces may be written
 // as a JSON string in double quotes):
@@ -14,9 +16,9 @@
 //                                                               -> "hit" (path or null),"x","y"
 //   click X Y             click at canvas point (X, Y)          -> "hit","x","y"
 //   drag X1 Y1 X2 Y2      a mouse drag in canvas units: the button goes down at (X1, Y1),
-//                         the pointer moves there in 4 steps, one a frame, and the button
-//                         comes up at (X2, Y2); answered after the frame that handled the
-//                         release                               -> "hit" (the receiver
+//                         the pointer moves on to (X2, Y2) in 4 steps, one a frame, and
+//                         the button comes up there; answered after the frame that
+//                         handled the release                   -> "hit" (the receiver
 //                         under the press, or null),"x1","y1","x2","y2","frames" (6)
 //   wheel PATH N          the mouse wheel turned N notches (a whole number, not 0;
 //                         positive away from the user) over the object's centre
@@ -30,8 +32,7 @@
 //                         "scale" (local),"rotation":[x,y,z] (local, degrees),
 //                         "world":[x,y] (the centre in canvas units),"width","height" (the
 //                         rectangle in canvas units, to 0.001: its size times its world
-//                         scale),
-//                         "alpha" (with the fade groups above),"text" (an entry field's
+//                         scale),"alpha" (with the fade groups above),"text" (an entry field's
 //                         text, else that of the first label in or under it, or null),
 //                         "interactable" (a button, entry field or slider on it, else
 //                         null),"value" (a slider's value, else null),"focused" (whether
@@ -41,12 +42,13 @@
 //   tree                  "tree":{"name","active","children":[...]}
 //   pref has KEY          -> "exists"
 //   pref get KEY          -> "exists" and, when it exists, "kind" ("int"|"text"),"value"
-//   pref set KEY int N | pref set KEY text REST OF LINE | pref delete KEY   (flushed at once)
+//   pref set KEY int N | pref set KEY text REST OF LINE | pref delete KEY
+//                         flushed at once; an error when the store cannot be saved
 //   state                 -> "state": the scene controller's state
 //   load N                opens scene N after the next frame    -> "scene","name" of the
 //                         scene active then (a scene may open another as it starts)
 //   scene                 -> "scene","name"
-//   screenshot FILE       the last presented frame as PNG (window back-end only)
+//   screenshot FILE       the last presented frame as PNG (window back-end only) -> "file"
 //   help                  -> "commands":[...]
 //   quit                  answers, then the engine quits
 // tap, click, key, type and wheel hand the event to the next frame and answer after

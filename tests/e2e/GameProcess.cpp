@@ -189,8 +189,7 @@ void ChildProcess::kill() {
   wait(10);
 }
 
-std::optional<engine::Json> GameClient::ask(const std::string& command,
-                                            double timeoutSeconds) {
+std::optional<engine::Json> GameClient::ask(const std::string& command, double timeoutSeconds) {
   line_.clear();
   if (!process_.sendLine(command)) {
     error_ = "could not send '" + command + "' (the game has ended?)";

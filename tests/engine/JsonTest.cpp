@@ -42,7 +42,8 @@ TEST(Json, LinesKeepUtf8EscapeControlsAndReplaceBrokenBytes) {
   } cases[] = {
       {"a\nb\t\x01", R"("a\nb\t\u0001")"},
       {"A \"q\" \\ b", R"("A \"q\" \\ b")"},
-      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\""},
+      {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
+       "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\""},
       {"x\xFFy\xC3", "\"x\xEF\xBF\xBDy\xEF\xBF\xBD\""},
   };
   for (const auto& c : cases) EXPECT_EQ(engine::jsonLine(c.text), c.line) << c.line;

@@ -64,8 +64,11 @@ TEST(Png, DecodingRefusesWhatIsNotAWholePng) {
   ASSERT_NE(idat, std::string::npos);
   Bytes flipped = png;
   flipped[idat + 6] ^= 0xFF;
-  const Bytes cases[] = {{}, Bytes(png.begin(), png.begin() + 8), Bytes(png.begin(), png.end() - 20),
-                         flipped, Bytes(100, 'x')};
+  const Bytes cases[] = {{},
+                         Bytes(png.begin(), png.begin() + 8),
+                         Bytes(png.begin(), png.end() - 20),
+                         flipped,
+                         Bytes(100, 'x')};
   for (const Bytes& bad : cases) {
     int w, h;
     Bytes pixels;
