@@ -4,7 +4,7 @@
 #include "menus/LauncherScene.h"
 
 #include "art/CardArt.h"
-#include "art/Logo.h"
+#include "art/MenuArt.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
@@ -38,11 +38,11 @@ Object* NameEntry(Object* parent, const char* name, float x, float y, Text* hint
   return field;
 }
 
-// A mode circle: the gold marker beside a choice button.
+// A mode circle: the gold disc beside a choice button.
 Object* ModeCircle(Object* parent, const char* name, float y) {
   Object* circle = Node(parent, name, -250, y, 40, 40);
   auto& ring = circle->addComponent<engine::Image>();
-  ring.setSprite(art::focusRing());
+  ring.setSprite(art::choiceMarker());
   ring.setRaycastTarget(false);
   circle->setActive(false);
   return circle;
@@ -132,8 +132,7 @@ void BuildSettingsScreen(Launcher& l, Object* root) {
     std::function<void()> press;
   };
   const Entry entries[] = {
-      {"AdjustSpeedButton", "Game Speed", -180, 420,
-       [&l] { l.OpenAdjustSpeedScreen(); }},
+      {"AdjustSpeedButton", "Game Speed", -180, 420, [&l] { l.OpenAdjustSpeedScreen(); }},
       {"WildCardButton", "Wild Card", 180, 420, [&l] { l.OpenWildCardScreen(); }},
       {"CardBackButton", "Card Back", -180, 340, [&l] { l.OpenCardBackScreen(); }},
       {"FieldColorButton", "Table Color", 180, 340, [&l] { l.OpenFieldColorScreen(); }},

@@ -1,5 +1,6 @@
-#include "art/Logo.h"
+#include "art/MenuArt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -58,6 +59,19 @@ void paintLogo(engine::Painter& p) {
 engine::SpriteId logo() {
   engine::SpriteId id = engine::Sprites::find("logo");
   return id != 0 ? id : engine::Sprites::define("logo", paintLogo);
+}
+
+void paintChoiceMarker(engine::Painter& p) {
+  const float w = static_cast<float>(p.width()), h = static_cast<float>(p.height());
+  const float r = std::min(w, h) / 2;
+  p.fillEllipse(w / 2, h / 2, r, r, {120, 84, 10, 255});
+  p.fillEllipse(w / 2, h / 2, r * 0.86f, r * 0.86f, {16, 20, 28, 255});
+  p.fillEllipse(w / 2, h / 2, r * 0.58f, r * 0.58f, {255, 214, 90, 255});
+}
+
+engine::SpriteId choiceMarker() {
+  engine::SpriteId id = engine::Sprites::find("choice-marker");
+  return id != 0 ? id : engine::Sprites::define("choice-marker", paintChoiceMarker);
 }
 
 }  // namespace art
