@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Input.h"
@@ -59,6 +60,9 @@ class Backend {
   // A text entry field has the keyboard focus (on) or none has (off); `area` is the
   // field in canvas units (centre, size), where an input method shows its window.
   virtual void setTextInput(bool /*on*/, Vec2 /*centre*/, Vec2 /*size*/) {}
+  // The width of one line of text at a font size, both in canvas units, as it is
+  // drawn; without a window, an estimate of half a size per character.
+  virtual float measureText(std::string_view utf8, float fontSize);
   // The system clipboard's text; without a window, a clipboard of the process.
   virtual std::string clipboardText() { return clipboard_; }
   virtual void setClipboardText(std::string text) { clipboard_ = std::move(text); }

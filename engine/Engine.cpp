@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/ScrollView.h"
+#include "engine/Utf8.h"
 #include "engine/Widgets.h"
 #include "engine/headless/HeadlessBackend.h"
 
@@ -126,6 +127,10 @@ void clickReceivers(Object& o) {
 }
 
 }  // namespace
+
+float Backend::measureText(std::string_view utf8, float fontSize) {
+  return static_cast<float>(utf8::length(utf8)) * fontSize / 2;
+}
 
 Engine::Engine(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {
   if (!backend_) backend_ = createHeadlessBackend();

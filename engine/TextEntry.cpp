@@ -1,5 +1,7 @@
 #include "engine/TextEntry.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Utf8.h"
@@ -162,6 +164,44 @@ bool TextEntry::onKey(const KeyPress& k) {
       return true;  // typed as text; not a press of anything else
     default:
       return !k.ctrl && k.key >= Key::A && k.key <= Key::Z;  // letters arrive as text
+  }
+}
+
+bool TextEntry::beginDrag(Vec2 canvasPoint, bool moved) {
+  if (moved || !interactable_ || !focused()) return false;
+  placeCaretAt(canvasPoint);
+  return true;
+}
+
+void TextEntry::placeCaretAt(Vec2 canvasPoint) {
+  Engine* e = Engine::instanceOrNull();
+  Affine inv;
+  if (!e || !attached() || !object().worldMatrix().invert(inv) || !composition_.empty()) return;
+  float k = object().worldScale();
+  if (!(k > 0)) return;
+  Backend& b = e->backend();
+  auto width = [&](std::size_t bytes) {
+    return b.measureText(std::string_view(text_).substr(0, bytes), fontSize_ * k) / k;
+  };
+  // Where the text starts, in local units, with the scrolling the drawing does to
+  // keep the caret in sight.
+  float inner = std::max(0.0f, object().size().x - 2 * padding_);
+  float start = -object().size().x / 2 + padding_ - std::max(0.0f, width(caret_) - inner);
+  float x = inv.apply(canvasPoint).x - start;
+  // The boundary nearest to x: past the middle of a character goes after it.
+  std::size_t best = 0;
+  float left = 0;
+  for (std::size_t i = 0; i < text_.size();) {
+    std::size_t next = utf8::next(text_, i);
+    float right = width(next);
+    if (x < (left + right) / 2) break;
+    best = next;
+    left = right;
+    i = next;
+  }
+  if (best != caret_) {
+    caret_ = best;
+    redraw();
   }
 }
 

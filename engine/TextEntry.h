@@ -1,7 +1,8 @@
 // A one-line text entry field. A press focuses it; typed text arrives through the
 // back-end's text input (any keyboard layout or input method), with a caret moved by
 // Left, Right, Home and End, Backspace and Delete by whole characters, and Ctrl+V
-// pasting the clipboard. Return or the loss of the focus ends the editing.
+// pasting the clipboard; a press or drag in the text places the caret. Return or the
+// loss of the focus ends the editing.
 // The object's rectangle is the field; an Image on the object draws its box.
 #pragma once
 
@@ -72,6 +73,9 @@ class TextEntry : public Component {
   bool focusOnPointerDown() const override { return true; }
   bool wantsTextInput() const override { return true; }
   bool onKey(const KeyPress& k) override;
+  // A press puts the caret at the nearest character boundary; dragging moves it.
+  bool beginDrag(Vec2 canvasPoint, bool moved) override;
+  void drag(Vec2 canvasPoint) override { placeCaretAt(canvasPoint); }
   void onTextInput(std::string_view utf8) override { insert(utf8); }
   void onTextEditing(std::string_view composition) override;
   void onFocusChanged(bool focused) override;
@@ -80,6 +84,7 @@ class TextEntry : public Component {
  private:
   void changed();
   void redraw() const;
+  void placeCaretAt(Vec2 canvasPoint);
 
   std::string text_;
   std::size_t caret_ = 0;  // byte offset, on a character boundary

@@ -97,6 +97,7 @@ class SdlBackend final : public Backend {
   bool screenshot(const std::string& path, std::string& error) override;
   void setTextInput(bool on, Vec2 centre, Vec2 size) override;
   std::string clipboardText() override;
+  float measureText(std::string_view utf8, float fontSize) override;
   void setClipboardText(std::string text) override;
 
  private:
@@ -406,7 +407,6 @@ void SdlBackend::waitForEvents(double seconds) {
         ms <= 0 ? SDL_PollEvent(&e) : SDL_WaitEventTimeout(&e, static_cast<int>(std::min(ms, 1e9)));
   }
   if (got) translate(e, pending_);
-
 }
 
 void SdlBackend::wake() {
@@ -427,7 +427,7 @@ void SdlBackend::render(const Scene& scene) {
     outH_ = ph;
   }
   if (!drawer_) {
-    fonts_ = std::make_unique<Fonts>();
+    if (!fonts_) fonts_ = std::make_unique<Fonts>();
     drawer_ = std::make_unique<SceneDrawer>(renderer_, fonts_.get(), opaqueFormat_);
   }
   if (useTarget_ && !frame_) {
@@ -486,6 +486,17 @@ void SdlBackend::setTextInput(bool on, Vec2 centre, Vec2 size) {
              std::max(1, static_cast<int>(size.y * view.scale * ky))};
   SDL_SetTextInputRect(&r);
   SDL_StartTextInput();
+}
+
+float SdlBackend::measureText(std::string_view utf8, float fontSize) {
+  // Measured at the pixel size the text is drawn at now.
+  int pw = 1, ph = 1;
+  SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+  float scale = CanvasView::fit(pw, ph).scale;
+  int px = static_cast<int>(std::lround(fontSize * scale));
+  if (px < 1 || !(scale > 0)) return Backend::measureText(utf8, fontSize);
+  if (!fonts_) fonts_ = std::make_unique<Fonts>();
+  return fonts_->measure(utf8, std::min(px, 512), false) / scale;
 }
 
 std::string SdlBackend::clipboardText() {

@@ -91,6 +91,25 @@ TEST(TextEntry, EditsByWholeCharacters) {
   }
 }
 
+TEST(TextEntry, APressPlacesTheCaret) {
+  // Without a window characters measure half the size: 16 units each here, from the
+  // left padding at x = -188.
+  Field f;
+  f.focus();
+  f.type("abcd");
+  f.event({InputEvent::Kind::PointerDown, {-188 + 16 * 1.4f, 200}, Key::Space, {}});
+  EXPECT_EQ(f.entry->caret(), 1u);  // nearer the end of "a" than of "b"
+  f.event({InputEvent::Kind::PointerMove, {-188 + 16 * 2.6f, 200}, Key::Space, {}});
+  EXPECT_EQ(f.entry->caret(), 3u);  // dragging moves it
+  f.event({InputEvent::Kind::PointerMove, {190, 200}, Key::Space, {}});
+  EXPECT_EQ(f.entry->caret(), 4u);
+  f.event({InputEvent::Kind::PointerUp, {190, 200}, Key::Space, {}});
+  f.event({InputEvent::Kind::PointerDown, {-199, 200}, Key::Space, {}});
+  EXPECT_EQ(f.entry->caret(), 0u);
+  f.type("x");
+  EXPECT_EQ(f.entry->text(), "xabcd");
+}
+
 TEST(TextEntry, LimitFilterAndPaste) {
   Field f;
   f.entry->setMaxLength(5);
