@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Json.h"
+#include "engine/ScrollView.h"
 #include "engine/Slider.h"
 #include "engine/TextEntry.h"
 #include "engine/Widgets.h"
@@ -279,6 +280,29 @@ TEST_F(AutomationTest, WheelTurnsOverTheObjectCentreInOneFrame) {
   EXPECT_EQ(text(v, "notches"), "-3");
   EXPECT_EQ(engine_->frameCount() - before, 1u);
   EXPECT_EQ(text(run("wheel \"Panel/Label\" 2"), "x"), "10");
+}
+
+// The wheel and a drag reach a scrolling view through the engine's input path.
+TEST_F(AutomationTest, WheelAndDragScrollAScrollView) {
+  engine::Object& root = engine_->activeScene()->root();
+  engine::Object* list = root.addChild("List");
+  list->setLocalPosition({0, 300, 0});
+  list->setSize({200, 200});
+  auto& view = list->addComponent<engine::ScrollView>();
+  list->addChild("Rows")->setSize({200, 1000});
+  run("frames 1");  // laid out
+  ASSERT_EQ(view.maxOffset(), 800);
+  struct Step {
+    const char* command;
+    float offset;
+  } steps[] = {{"wheel List -2", 120},
+               {"wheel List 1", 60},
+               {"drag 0 250 0 350", 160},  // the content follows the pointer up
+               {"wheel List 100", 0}};
+  for (const auto& step : steps) {
+    EXPECT_TRUE(ok(run(step.command))) << step.command;
+    EXPECT_EQ(view.offset(), step.offset) << step.command;
+  }
 }
 
 TEST_F(AutomationTest, KeyAndTypeAreHandledInTheFrameBeforeTheAnswer) {
