@@ -35,7 +35,10 @@ void ApplyNameRules(engine::TextEntry& field, engine::Text* hint) {
 
 void SetNameFieldText(engine::Object* fieldObject, const std::string& text) {
   if (fieldObject == nullptr) return;
-  if (auto* field = fieldObject->getComponent<engine::TextEntry>()) field->setText(text, false);
+  // The refresh after each typed character writes back what the field holds: leave
+  // it, and the caret where the player put it, alone.
+  auto* field = fieldObject->getComponent<engine::TextEntry>();
+  if (field != nullptr && field->text() != text) field->setText(text, false);
 }
 
 void NameBinder::awake() {

@@ -26,7 +26,8 @@ class MainScreen : public ScreensFixture {
     Frames(1);
   }
   void Erase(engine::TextEntry& field) {
-    while (!field.text().empty()) field.backspace();
+    field.setCaret(field.text().size());
+    while (field.caret() > 0) field.backspace();
     Frames(1);
   }
   bool ChoicesEnabled() {
@@ -177,6 +178,11 @@ TEST_F(MainScreen, PassAndPlayWaitsForTheGuestName) {
   EXPECT_EQ(Stored("GuestName"), "Bob");
   EXPECT_TRUE(PlayShown());
   EXPECT_EQ(Column(false), (Col{"Bob", "0", "0", ""}));
+  // Typing inside the name keeps the caret where it is.
+  GuestField().setCaret(1);
+  Type(GuestField(), "o");
+  EXPECT_EQ(GuestField().text(), "Boob");
+  EXPECT_EQ(GuestField().caret(), 2u);
   Erase(GuestField());
   EXPECT_FALSE(PlayShown());
   EXPECT_EQ(Column(false), kEmpty);
