@@ -1,7 +1,8 @@
 // The real program without a window, from its start to the end of a game and back:
 // the splash skipped by a key, a host name typed into the launcher, the Hard computer
 // chosen, Play, a game from 8 hands each ("hand8.txt") played by taps, and the
-// launcher again with the host's record updated.
+// launcher again with the host's record updated, on the score board and in the host's
+// detail.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -97,6 +98,31 @@ TEST_F(LauncherGame, TypedNameHardComputerPlayedToTheEndAndBack) {
   EXPECT_EQ(Text("MainScreenObject/Records/GamesLostByHostPlayer"), std::to_string(losses));
   EXPECT_EQ(Visible("MainScreenObject/PlayGameButtonObject"), "false");
   EXPECT_EQ(Visible("MainScreenObject/ComputerHardCircleObject"), "false");
+
+  // The score board: one host and one guest, with the game on each side.
+  EXPECT_EQ(Ask("tap ScoresButton", "hit"), "MainScreenObject/ScoresButton");
+  Ask("frames 2", "frames");
+  EXPECT_EQ(Visible("ScoresMainScreenObject"), "true");
+  EXPECT_EQ(Text("HostName0001"), "Ann");
+  EXPECT_EQ(Text("HostWins0001"), std::to_string(wins));
+  EXPECT_EQ(Text("HostLosses0001"), std::to_string(losses));
+  EXPECT_EQ(Text("GuestName0001"), "Hard Computer");
+  EXPECT_EQ(Text("GuestWins0001"), std::to_string(losses));
+  EXPECT_EQ(Text("GuestLosses0001"), std::to_string(wins));
+  auto absent = client_->ask("get HostName0002");
+  EXPECT_TRUE(absent && !isOk(*absent)) << client_->lastLine();
+  // The host's detail: one row, the computer it played.
+  EXPECT_NE(Ask("tap HostButton0001", "hit"), "null");
+  Ask("frames 2", "frames");
+  EXPECT_EQ(Visible("ScoresDetailScreenObject"), "true");
+  EXPECT_EQ(Text("SDPlayerName"), "Ann");
+  EXPECT_EQ(Text("SDPlayerWins"), std::to_string(wins));
+  EXPECT_EQ(Text("OppName0001"), "Hard Computer");
+  EXPECT_EQ(Text("OppWins0001"), std::to_string(wins));
+  EXPECT_EQ(Text("OppLosses0001"), std::to_string(losses));
+  absent = client_->ask("get OppName0002");
+  EXPECT_TRUE(absent && !isOk(*absent)) << client_->lastLine();
+
   EXPECT_EQ(Ask("quit", "ok"), "true");
   EXPECT_EQ(game_->wait(10), 0);
 }
