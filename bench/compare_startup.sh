@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Start-up figures of the game side by side with Aisleriot (another card game
+# collection, used only as a yardstick) in one run under one virtual X display:
+#   first content  from the process start to the first frame whose pixels are not all
+#                  one colour (ours: the splash's background and logo; Aisleriot's:
+#                  its table), median of RUNS runs; goal: ours at most a third
+#   PSS            proportional memory (smaps_rollup) 5 s after the start; goal: ours
+#                  at most a third. Ours is also read in the launcher after the splash.
+#   CPU            our launcher's processor time over 10 s of idling after the splash
+#                  (skipped by a click when xdotool is installed, else waited out)
+# Usage: bench/compare_startup.sh [path/to/tenslots]   (RUNS=N, default 5)
+# Needs the Debian packages xvfb and libx11-dev; the yardstick is the Debian package
+# aisleriot (program sol), which this script installs with apt-get when it is missing:
+# it is a measuring aid only, never a dependency of the game. Uses dbus-daemon
+# (package dbus) and xdotool when they are there. Aisleriot runs with a fresh home,
+# on X11, without the accessibility bus and the desktop portals.
+set -euo pipefail
+
+BIN=$(realpath "${1:-build/tenslots}")
+RUNS=${RUNS:-5}
+HERE=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=bench/xvfb.sh
+. "$HERE/xvfb.sh"
+[ -x "$BIN" ] || { echo "no game binary at $BIN" >&2; exit 1; }
+command -v Xvfb >/dev/null || { echo "Xvfb is missing (Debian package xvfb)" >&2; exit 1; }
+
+SOL=$(command -v sol || true)
+[ -n "$SOL" ] || [ ! -x /usr/games/sol ] || SOL=/usr/games/sol
+if [ -z "$SOL" ]; then
+  echo "installing the yardstick (Debian package aisleriot)" >&2
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q aisleriot >/dev/null
+  SOL=$(command -v sol || echo /usr/games/sol)
+fi
+
+WORK=$(mktemp -d /tmp/tenslots-compare-XXXXXX)
+XVFB_PID=""
+BUS_PID=""
+PID=""
+cleanup() {
+  [ -n "$PID" ] && kill "$PID" 2>/dev/null || true
+  [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+g++ -O2 -std=c++20 "$HERE/tools/first_paint.cpp" -o "$WORK/first_paint" -lX11
+start_xvfb "$WORK"
+
+# Aisleriot wants a session bus: one of its own for the run, started after the display
+# so what it starts can reach the display. Without dbus-daemon it runs without one.
+if command -v dbus-daemon >/dev/null; then
+  bus=$(dbus-daemon --session --fork --nopidfile --print-address=1 --print-pid=1 2>>"$WORK/bus.log")
+  export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
+  BUS_PID=$(sed -n 2p <<<"$bus")
+fi
+
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+pss() { awk '/^Pss:/ {print $2}' "/proc/$1/smaps_rollup"; }
+field() { awk -v k="$1" '$1 == k {print $2}' <<<"$2"; }
+stop() {
+  kill "$1" 2>/dev/null || true
+  for _ in $(seq 1 100); do
+    grep -qs '^State:[[:space:]]*[^Z]' "/proc/$1/status" || break
+    sleep 0.05
+  done
+}
+median() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
+
+# measure NAME TITLE PROGRAM ARGS...: RUNS runs; the last one is left running in PID
+# and its window in WIN. Sets PAINTS (the runs' figures) and MAPS.
+measure() {
+  local name=$1 title=$2 out ms run
+  shift 2
+  PAINTS=() MAPS=()
+  for run in $(seq 1 "$RUNS"); do
+    rm -rf "$WORK/home" "$WORK/data" && mkdir -p "$WORK/home" "$WORK/data"
+    out=$("$WORK/first_paint" "$title" 20 "$WORK/$name.log" "$@") || true
+    PID=$(field pid "$out")
+    WIN=$(field window "$out")
+    ms=$(field paint_ms "$out")
+    [ -n "$ms" ] || { echo "$name run $run: no content frame" >&2; cat "$WORK/$name.log" >&2; exit 1; }
+    PAINTS+=("$ms")
+    MAPS+=("$(field map_ms "$out")")
+    if [ "$run" -lt "$RUNS" ]; then
+      stop "$PID"
+      PID=""
+    fi
+  done
+}
+
+# Aisleriot, with a home of its own so no earlier settings or saved game count.
+measure aisleriot "" env HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" \
+  XDG_DATA_HOME="$WORK/home/.local/share" XDG_CACHE_HOME="$WORK/home/.cache" \
+  GDK_BACKEND=x11 NO_AT_BRIDGE=1 GTK_USE_PORTAL=0 "$SOL" klondike
+sol_paints=("${PAINTS[@]}")
+sol_maps=("${MAPS[@]}")
+sleep 5
+sol_pss=$(pss "$PID")
+stop "$PID"
+PID=""
+
+measure tenslots "Ten Slots" "$BIN" --data-dir "$WORK/data"
+our_paints=("${PAINTS[@]}")
+our_maps=("${MAPS[@]}")
+sleep 5
+our_pss=$(pss "$PID")
+if command -v xdotool >/dev/null; then
+  xdotool mousemove --window "$WIN" 4 4 click 1
+  sleep 2
+else
+  sleep 4
+fi
+our_pss_launcher=$(pss "$PID")
+t0=$(ticks "$PID")
+sleep 10
+t1=$(ticks "$PID")
+hz=$(getconf CLK_TCK)
+
+sol_paint=$(median "${sol_paints[@]}")
+our_paint=$(median "${our_paints[@]}")
+echo "runs: $RUNS"
+echo "Aisleriot first content (ms): ${sol_paints[*]} (map: ${sol_maps[*]})"
+echo "Ten Slots first content (ms): ${our_paints[*]} (map: ${our_maps[*]})"
+awk -v s="$sol_paint" -v o="$our_paint" -v sm="$sol_pss" -v om="$our_pss" -v ol="$our_pss_launcher" \
+  -v a="$t0" -v b="$t1" -v hz="$hz" 'BEGIN {
+  printf "%-28s %12s %12s %8s %s\n", "figure", "Aisleriot", "Ten Slots", "ratio", "goal"
+  printf "%-28s %12.1f %12.1f %8.2f %s\n", "first content, median (ms)", s, o, o / s, "<= 0.33"
+  printf "%-28s %12d %12d %8.2f %s\n", "PSS at 5 s (KiB)", sm, om, om / sm, "<= 0.33"
+  printf "%-28s %12s %12d %8.2f %s\n", "PSS in the launcher (KiB)", "", ol, ol / sm, "<= 0.33"
+  printf "%-28s %12s %11.1f%% %8s %s\n", "launcher CPU over 10 s", "", (b - a) / hz * 10, "", "0% still, <= 1%"
+}'
