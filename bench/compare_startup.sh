@@ -13,7 +13,8 @@
 # aisleriot (program sol), which this script installs with apt-get when it is missing:
 # it is a measuring aid only, never a dependency of the game. Uses dbus-daemon
 # (package dbus) and xdotool when they are there. Aisleriot runs with a fresh home,
-# on X11, without the accessibility bus and the desktop portals.
+# on X11, without the accessibility bus and the desktop portals. FIRST_PAINT_SAVE=FILE
+# keeps the frame that counted (of the last program measured) as a PPM picture.
 set -euo pipefail
 
 BIN=$(realpath "${1:-build/tenslots}")

@@ -74,6 +74,20 @@ bool hasContent(Display* dpy, Window w) {
         varied = true;
         break;
       }
+  // FIRST_PAINT_SAVE=FILE keeps the frame that counted, as a PPM picture, to check by eye.
+  if (const char* save = std::getenv("FIRST_PAINT_SAVE"); varied && save)
+    if (FILE* f = std::fopen(save, "wb")) {
+      std::fprintf(f, "P6\n%d %d\n255\n", img->width, img->height);
+      for (int y = 0; y < img->height; ++y)
+        for (int x = 0; x < img->width; ++x) {
+          unsigned long v = XGetPixel(img, x, y);
+          unsigned char rgb[3] = {static_cast<unsigned char>(v >> 16),
+                                  static_cast<unsigned char>(v >> 8),
+                                  static_cast<unsigned char>(v)};
+          std::fwrite(rgb, 1, 3, f);
+        }
+      std::fclose(f);
+    }
   XDestroyImage(img);
   return varied;
 }
