@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <string_view>
 #include <vector>
 
@@ -126,6 +129,7 @@ class SdlBackend final : public Backend {
   // wake-up event before the loop waits, and the wait must not sleep through it.
   std::atomic<bool> woken_{false};
   double interval_ = 1.0 / 60;
+  std::size_t paintsAtTrim_ = 0;  // sprite paints when the heap was last trimmed
   int outW_ = 0, outH_ = 0;
   bool haveFrame_ = false;
   bool fingerHeld_ = false;  // only the first finger down points; others are ignored
@@ -399,6 +403,14 @@ void SdlBackend::waitForEvents(double seconds) {
   SDL_Event e;
   int got;
   if (seconds < 0) {
+#if defined(__GLIBC__)
+    // Painting sprites frees large scratch buffers that the allocator keeps; before a
+    // wait with nothing moving, hand them back (megabytes once a screen is painted).
+    if (drawer_ && drawer_->sprites().paints() != paintsAtTrim_) {
+      paintsAtTrim_ = drawer_->sprites().paints();
+      malloc_trim(0);
+    }
+#endif
     got = SDL_WaitEvent(&e);
   } else {
     // Rounded up: waking a little early would only wait again with nothing done.
