@@ -26,7 +26,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-g++ -O2 -std=c++20 "$HERE/tools/map_watch.cpp" -o "$WORK/map_watch" -lX11
+g++ -O2 -std=c++20 "$HERE/tools/first_paint.cpp" -o "$WORK/first_paint" -lX11
 
 start_xvfb "$WORK"
 
@@ -34,7 +34,7 @@ ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 maps=()
 for run in $(seq 1 "$RUNS"); do
-  out=$("$WORK/map_watch" "Ten Slots" 20 "$WORK/game.log" "$BIN" --data-dir "$WORK/data")
+  out=$("$WORK/first_paint" "Ten Slots" 20 "$WORK/game.log" "$BIN" --data-dir "$WORK/data")
   GAME_PID=$(awk '/^pid/ {print $2}' <<<"$out")
   ms=$(awk '/^map_ms/ {print $2}' <<<"$out")
   [ -n "$ms" ] || { echo "run $run: the window was not mapped" >&2; cat "$WORK/game.log" >&2; exit 1; }
