@@ -117,7 +117,7 @@ void TableKeyboard::update() {
     }
   }
 
-  const std::vector<Place> places = Choosable(*table_);
+  std::vector<Place> places = Choosable(*table_);
   // The focus waits out a pause (a move being shown, the computer's turn) and is
   // dropped when other cards can be chosen (the next step).
   if (!places.empty() && std::find(places.begin(), places.end(), focus_) == places.end())
@@ -133,8 +133,9 @@ void TableKeyboard::update() {
                table_->ActionButtonObject->visible() && table_->ActionButton->interactable()) {
       table_->ActionButton->press();
     }
+    places = Choosable(*table_);  // the choice may have moved the game on
   }
-  ShowRing();
+  ShowRing(places);
 }
 
 void TableKeyboard::MoveFocus(const std::vector<Place>& places) {
@@ -163,8 +164,7 @@ void TableKeyboard::MoveFocus(const std::vector<Place>& places) {
   focus_ = places[static_cast<std::size_t>(i)];
 }
 
-void TableKeyboard::ShowRing() {
-  const std::vector<Place> places = Choosable(*table_);
+void TableKeyboard::ShowRing(const std::vector<Place>& places) {
   const bool focused = std::find(places.begin(), places.end(), focus_) != places.end();
   shown_ = focused ? CardAt(*table_, focus_) : 0;
   if (ring == nullptr) return;

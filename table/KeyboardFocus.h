@@ -48,7 +48,7 @@ class TableKeyboard : public engine::Component {
 
  private:
   void MoveFocus(const std::vector<Place>& places);
-  void ShowRing();
+  void ShowRing(const std::vector<Place>& places);  // the cards choosable now
 
   PassPlay* table_ = nullptr;
   engine::Object* leaveButton_ = nullptr;
