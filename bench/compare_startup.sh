@@ -7,12 +7,12 @@
 #   PSS            proportional memory (smaps_rollup) 5 s after the start; goal: ours
 #                  at most a third. Ours is also read in the launcher after the splash.
 #   CPU            our launcher's processor time over 10 s of idling after the splash
-#                  (skipped by a click when xdotool is installed, else waited out)
+#                  (the splash skipped by a click with xdotool)
 # Usage: bench/compare_startup.sh [path/to/tenslots]   (RUNS=N, default 5)
 # Needs the Debian packages xvfb and libx11-dev; the yardstick is the Debian package
 # aisleriot (program sol), which this script installs with apt-get when it is missing:
-# it is a measuring aid only, never a dependency of the game. Uses dbus-daemon
-# (package dbus) and xdotool when they are there. Aisleriot runs with a fresh home,
+# it is a measuring aid only, never a dependency of the game, and so are dbus-daemon
+# (package dbus) and xdotool, installed the same way. Aisleriot runs with a fresh home,
 # on X11, without the accessibility bus and the desktop portals. FIRST_PAINT_SAVE=FILE
 # keeps the frame that counted (of the last program measured) as a PPM picture.
 set -euo pipefail
@@ -27,10 +27,17 @@ command -v Xvfb >/dev/null || { echo "Xvfb is missing (Debian package xvfb)" >&2
 
 SOL=$(command -v sol || true)
 [ -n "$SOL" ] || [ ! -x /usr/games/sol ] || SOL=/usr/games/sol
-if [ -z "$SOL" ]; then
-  echo "installing the yardstick (Debian package aisleriot)" >&2
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q aisleriot >/dev/null
-  SOL=$(command -v sol || echo /usr/games/sol)
+# The measuring aids, installed when missing so that every machine measures alike.
+aids=()
+[ -n "$SOL" ] || aids+=(aisleriot)
+command -v xdotool >/dev/null || aids+=(xdotool)
+command -v dbus-daemon >/dev/null || aids+=(dbus)
+if ((${#aids[@]})); then
+  echo "installing the measuring aids: ${aids[*]}" >&2
+  sudo_cmd=()
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "${aids[@]}" >/dev/null
+  [ -n "$SOL" ] || SOL=$(command -v sol || echo /usr/games/sol)
 fi
 
 WORK=$(mktemp -d /tmp/tenslots-compare-XXXXXX)
