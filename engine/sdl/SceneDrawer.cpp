@@ -167,7 +167,7 @@ void SceneDrawer::drawChildren(const Object& o, float opacity, const ScrollView*
   to = std::min(to, o.childCount());
   for (std::size_t i = from; i < to; ++i) {
     const Object* c = o.child(i);
-    if (c == content) {
+    if (scroll && c == content) {
       auto [a, b] = scroll->visibleContentChildren();
       drawObject(*c, opacity, a, b);
     } else {
@@ -306,8 +306,8 @@ void SceneDrawer::drawBackdrop(const Image& img, float opacity) {
     fillQuad(0, 0, fw, -fh, window,
              {mul8(u.r, mod.r), mul8(u.g, mod.g), mul8(u.b, mod.b), mul8(u.a, mod.a)});
   } else if (e) {
-    drawTexture(e->texture, w, h, 0, 0, fw, -fh, window, mod,
-                !e->opaque || mod.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE, true);
+    drawSprite(*e, 0, 0, fw, -fh, window, mod,
+               !e->opaque || mod.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE, true);
   }
   SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
 }
@@ -344,12 +344,12 @@ void SceneDrawer::drawImage(const Object& o, const Image& img, const Affine& p, 
     Color c{mul8(u.r, mod.r), mul8(u.g, mod.g), mul8(u.b, mod.b), mul8(u.a, mod.a)};
     return fillQuad(-hx, hy, hx, -hy, p, hover ? lighten(c, kHoverGlow) : c);
   }
-  drawTexture(e->texture, tw, th, -hx, hy, hx, -hy, p, mod,
-              !e->opaque || mod.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE, true);
+  drawSprite(*e, -hx, hy, hx, -hy, p, mod,
+             !e->opaque || mod.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE, true);
   if (hover) {
     // The picture once more, added over itself: lighter, with the same shape.
     Color glow{mod.r, mod.g, mod.b, mul8(mod.a, kHoverGlow)};
-    drawTexture(e->texture, tw, th, -hx, hy, hx, -hy, p, glow, SDL_BLENDMODE_ADD, true);
+    drawSprite(*e, -hx, hy, hx, -hy, p, glow, SDL_BLENDMODE_ADD, true);
   }
 }
 
@@ -425,23 +425,67 @@ void SceneDrawer::drawParticles(const ParticleEffect& fx, const Affine& p, float
   }
 }
 
+void SceneDrawer::drawSprite(const SpriteTextures::Entry& e, float x0, float yTop, float x1,
+                             float yBottom, const Affine& p, Color mod, SDL_BlendMode mode,
+                             bool pixelExact) {
+  if (e.sliceSpan == 0)
+    return drawTexture(e.texture, e.width, e.height, x0, yTop, x1, yBottom, p, mod, mode,
+                       pixelExact);
+  // The left end, the kept columns stretched over the repeated run, the right end.
+  const int tw = e.textureWidth();
+  const int srcX[4] = {0, e.sliceAt, e.sliceAt + e.sliceKept, tw};
+  const int dstX[4] = {0, e.sliceAt, e.sliceAt + e.sliceSpan, e.width};
+  if (axisAligned(p)) {
+    // Whole pixels for every part, so their seams neither gap nor overlap.
+    float left = p.a * x0 + p.tx, right = p.a * x1 + p.tx;
+    float top = p.d * yTop + p.ty, bottom = p.d * yBottom + p.ty;
+    bool whole = pixelExact && std::fabs(right - left - e.width) <= 0.51f &&
+                 std::fabs(bottom - top - e.height) <= 0.51f;
+    int l = static_cast<int>(std::lround(left)), t = static_cast<int>(std::lround(top));
+    int b = whole ? t + e.height : static_cast<int>(std::lround(bottom));
+    float sx = (right - left) / static_cast<float>(e.width);
+    auto column = [&](int x) {
+      return whole ? l + x : static_cast<int>(std::lround(left + static_cast<float>(x) * sx));
+    };
+    SDL_SetTextureBlendMode(e.texture, mode);
+    SDL_SetTextureColorMod(e.texture, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(e.texture, mod.a);
+    for (int i = 0; i < 3; ++i) {
+      int a = column(dstX[i]), z = column(dstX[i + 1]);
+      if (z <= a || srcX[i + 1] <= srcX[i] || b <= t) continue;
+      SDL_Rect src{srcX[i], 0, srcX[i + 1] - srcX[i], e.height};
+      SDL_Rect dst{a, t, z - a, b - t};
+      SDL_RenderCopy(renderer_, e.texture, &src, &dst);
+    }
+    return;
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (srcX[i + 1] <= srcX[i]) continue;
+    SDL_Rect src{srcX[i], 0, srcX[i + 1] - srcX[i], e.height};
+    float a = x0 + (x1 - x0) * static_cast<float>(dstX[i]) / static_cast<float>(e.width);
+    float z = x0 + (x1 - x0) * static_cast<float>(dstX[i + 1]) / static_cast<float>(e.width);
+    drawTexture(e.texture, tw, e.height, a, yTop, z, yBottom, p, mod, mode, false, &src);
+  }
+}
+
 void SceneDrawer::drawTexture(SDL_Texture* tex, int tw, int th, float x0, float yTop, float x1,
                               float yBottom, const Affine& p, Color mod, SDL_BlendMode mode,
-                              bool pixelExact) {
+                              bool pixelExact, const SDL_Rect* src) {
   SDL_SetTextureBlendMode(tex, mode);
+  const int sw = src ? src->w : tw, sh = src ? src->h : th;
   if (axisAligned(p)) {
     float left = p.a * x0 + p.tx, right = p.a * x1 + p.tx;
     float top = p.d * yTop + p.ty, bottom = p.d * yBottom + p.ty;
     SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(tex, mod.a);
-    if (pixelExact && std::fabs(right - left - tw) <= 0.51f &&
-        std::fabs(bottom - top - th) <= 0.51f) {
+    if (pixelExact && std::fabs(right - left - sw) <= 0.51f &&
+        std::fabs(bottom - top - sh) <= 0.51f) {
       // Whole pixels: an unscaled copy, crisp and the fastest path in software.
-      SDL_Rect r{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), tw, th};
-      SDL_RenderCopy(renderer_, tex, nullptr, &r);
+      SDL_Rect r{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), sw, sh};
+      SDL_RenderCopy(renderer_, tex, src, &r);
     } else {
       SDL_FRect r{left, top, right - left, bottom - top};
-      SDL_RenderCopyF(renderer_, tex, nullptr, &r);
+      SDL_RenderCopyF(renderer_, tex, src, &r);
     }
     return;
   }
@@ -449,12 +493,17 @@ void SceneDrawer::drawTexture(SDL_Texture* tex, int tw, int th, float x0, float 
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
   SDL_Color col{mod.r, mod.g, mod.b, mod.a};
+  float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+  if (src) {
+    u0 = static_cast<float>(src->x) / tw, u1 = static_cast<float>(src->x + src->w) / tw;
+    v0 = static_cast<float>(src->y) / th, v1 = static_cast<float>(src->y + src->h) / th;
+  }
   Vec2 c[4] = {p.apply({x0, yTop}), p.apply({x1, yTop}), p.apply({x1, yBottom}),
                p.apply({x0, yBottom})};
-  SDL_Vertex v[4] = {{{c[0].x, c[0].y}, col, {0, 0}},
-                     {{c[1].x, c[1].y}, col, {1, 0}},
-                     {{c[2].x, c[2].y}, col, {1, 1}},
-                     {{c[3].x, c[3].y}, col, {0, 1}}};
+  SDL_Vertex v[4] = {{{c[0].x, c[0].y}, col, {u0, v0}},
+                     {{c[1].x, c[1].y}, col, {u1, v0}},
+                     {{c[2].x, c[2].y}, col, {u1, v1}},
+                     {{c[3].x, c[3].y}, col, {u0, v1}}};
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, tex, v, 4, kIndices, 6);
 }

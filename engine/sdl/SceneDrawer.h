@@ -27,6 +27,11 @@ class SceneDrawer {
   void draw(const Scene& scene, const CanvasView& view);
   void clearCaches();
   const SpriteTextures& sprites() const { return sprites_; }
+  // Whether sprites with a repeated middle keep only a sliver of it (on by default).
+  void setSpriteSlicing(bool on) {
+    sprites_.clear();
+    sprites_.setSlicing(on);
+  }
 
   // The size a picture of `restSize` pixels (shown at scale 1 of its object) is made
   // at when the object's own scale is `scale`: halvings below 1, quarter steps
@@ -52,9 +57,14 @@ class SceneDrawer {
   void drawBackdrop(const Image& img, float opacity);
   void drawText(const Object& o, const Text& t, const Affine& p, float opacity);
   void drawParticles(const ParticleEffect& fx, const Affine& p, float opacity);
-  // Local rectangle [x0, x1] x [yBottom, yTop] (y up) mapped through p.
+  // The texture (of tw x th pixels; only its part `src` when given) over the local
+  // rectangle [x0, x1] x [yBottom, yTop] (y up) mapped through p.
   void drawTexture(SDL_Texture* tex, int tw, int th, float x0, float yTop, float x1, float yBottom,
-                   const Affine& p, Color mod, SDL_BlendMode mode, bool pixelExact);
+                   const Affine& p, Color mod, SDL_BlendMode mode, bool pixelExact,
+                   const SDL_Rect* src = nullptr);
+  // A painted sprite over the local rectangle; a sliced one in its three parts.
+  void drawSprite(const SpriteTextures::Entry& e, float x0, float yTop, float x1, float yBottom,
+                  const Affine& p, Color mod, SDL_BlendMode mode, bool pixelExact);
   void fillQuad(float x0, float yTop, float x1, float yBottom, const Affine& p, Color c);
 
   SDL_Renderer* renderer_;

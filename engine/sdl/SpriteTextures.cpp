@@ -1,5 +1,6 @@
 #include "engine/sdl/SpriteTextures.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,27 @@ void SpriteTextures::evict() {
   }
 }
 
+std::pair<int, int> SpriteTextures::repeatedColumns(const std::uint32_t* argb, int width,
+                                                    int height) {
+  // same[x]: column x equals column x - 1 in every row.
+  std::vector<char> same(static_cast<std::size_t>(std::max(width, 1)), 1);
+  same[0] = 0;
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* row = argb + static_cast<std::size_t>(y) * width;
+    for (int x = 1; x < width; ++x) same[x] &= row[x] == row[x - 1];
+  }
+  int bestAt = 0, bestCount = 0;
+  for (int x = 0; x < width;) {
+    int end = x + 1;
+    while (end < width && same[end]) ++end;
+    if (end - x > bestCount) bestAt = x, bestCount = end - x;
+    x = end;
+  }
+  // Worth it only when it saves a good part of the texture.
+  if (bestCount < 4 * kSliceKept || bestCount < width / 4) return {0, 0};
+  return {bestAt, bestCount};
+}
+
 const SpriteTextures::Entry* SpriteTextures::get(SpriteId id, int width, int height) {
   Key key{id, width, height};
   if (auto it = index_.find(key); it != index_.end()) {
@@ -56,15 +78,36 @@ const SpriteTextures::Entry* SpriteTextures::get(SpriteId id, int width, int hei
       e.uniform = Color{static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
                         static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 24)};
     } else {
+      const std::uint32_t* pixels = argb.data();
+      int textureWidth = width;
+      std::vector<std::uint32_t> sliced;
+      if (auto [at, span] =
+              slicing_ ? repeatedColumns(pixels, width, height) : std::pair<int, int>{0, 0};
+          span > 0) {
+        // Everything left of the run, kSliceKept copies of its column, everything right.
+        e.sliceAt = at;
+        e.sliceSpan = span;
+        e.sliceKept = kSliceKept;
+        textureWidth = e.textureWidth();
+        sliced.resize(static_cast<std::size_t>(textureWidth) * height);
+        for (int y = 0; y < height; ++y) {
+          const std::uint32_t* src = pixels + static_cast<std::size_t>(y) * width;
+          std::uint32_t* dst = sliced.data() + static_cast<std::size_t>(y) * textureWidth;
+          std::copy(src, src + at + kSliceKept, dst);
+          std::copy(src + at + span, src + width, dst + at + kSliceKept);
+        }
+        pixels = sliced.data();
+      }
       // Opaque sprites take the window's own format so the software renderer can
       // copy them without converting.
       std::uint32_t format =
           e.opaque ? opaqueFormat_ : static_cast<std::uint32_t>(SDL_PIXELFORMAT_ARGB8888);
-      e.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, width, height);
+      e.texture =
+          SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, textureWidth, height);
       if (!e.texture && format != static_cast<std::uint32_t>(SDL_PIXELFORMAT_ARGB8888))
         e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                      width, height);
-      if (!e.texture || SDL_UpdateTexture(e.texture, nullptr, argb.data(), width * 4) != 0) {
+                                      textureWidth, height);
+      if (!e.texture || SDL_UpdateTexture(e.texture, nullptr, pixels, textureWidth * 4) != 0) {
         if (!failureLogged_) {
           failureLogged_ = true;
           consoleLog("renderer: cannot make a " + std::to_string(width) + "x" +
@@ -75,7 +118,7 @@ const SpriteTextures::Entry* SpriteTextures::get(SpriteId id, int width, int hei
       }
       SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
-      e.bytes = static_cast<std::size_t>(width) * height * 4;
+      e.bytes = static_cast<std::size_t>(textureWidth) * height * 4;
     }
   }
   lru_.push_front({key, e});

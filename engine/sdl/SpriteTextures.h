@@ -1,6 +1,9 @@
 // Painted sprites as textures, one per sprite and pixel size, least recently used
 // first out once their bytes pass a budget. Sprites painted in one flat colour keep
-// only the colour and are drawn as filled shapes.
+// only the colour and are drawn as filled shapes. A sprite whose middle is one column
+// repeated (a panel or button: rounded ends, a vertical gradient between) keeps only
+// a few of those columns, which the drawer stretches back to the full width: a
+// window-wide panel costs a sliver of its full size.
 #pragma once
 
 #include <SDL.h>
@@ -9,6 +12,7 @@
 #include <list>
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include "engine/Math.h"
 #include "engine/Sprite.h"
@@ -25,7 +29,19 @@ class SpriteTextures {
     bool opaque = false;
     Color uniform{};
     std::size_t bytes = 0;
+    // Columns [sliceAt, sliceAt + sliceSpan) of the picture are one column repeated;
+    // the texture keeps sliceKept of them (0: the texture is the whole picture).
+    int sliceAt = 0, sliceSpan = 0, sliceKept = 0;
+    int textureWidth() const { return width - sliceSpan + sliceKept; }
   };
+
+  // The repeated middle of a picture of width x height ARGB words: the longest run
+  // of identical adjacent columns as {first column, count}, or {0, 0} when it is too
+  // short to be worth slicing.
+  static std::pair<int, int> repeatedColumns(const std::uint32_t* argb, int width, int height);
+  // How many copies of the repeated column a sliced texture keeps, so that filtering
+  // inside the stretched part reads only that column.
+  static constexpr int kSliceKept = 4;
 
   SpriteTextures(SDL_Renderer* renderer, Fonts* fonts, std::uint32_t opaqueFormat);
   ~SpriteTextures();
@@ -37,6 +53,7 @@ class SpriteTextures {
   const Entry* get(SpriteId id, int width, int height);
   void clear();
   void setBudget(std::size_t bytes) { budget_ = bytes; }
+  void setSlicing(bool on) { slicing_ = on; }  // on by default
   std::size_t bytes() const { return bytes_; }
   std::size_t paints() const { return paints_; }  // how many times a sprite was painted
 
@@ -55,6 +72,7 @@ class SpriteTextures {
   std::map<Key, std::list<Slot>::iterator> index_;
   std::size_t bytes_ = 0, budget_ = 16u << 20, paints_ = 0;
   bool failureLogged_ = false;
+  bool slicing_ = true;
 };
 
 }  // namespace engine

@@ -2,6 +2,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/Layout.h"
 #include "engine/ScrollView.h"
@@ -10,6 +14,7 @@
 #include "engine/sdl/CanvasView.h"
 #include "engine/sdl/Fonts.h"
 #include "engine/sdl/SceneDrawer.h"
+#include "engine/sdl/SpriteTextures.h"
 
 using namespace engine;
 
@@ -79,4 +84,102 @@ TEST(SceneDrawer, RowsShowOnlyInsideTheViewportAndTheFocusIsRinged) {
   d.draw();
   EXPECT_EQ(d.at({0, 400}), 0x00FF00u);
   EXPECT_EQ(d.at({108, 400}), 0xFFD65Au);  // the ring, just outside the button
+}
+
+// A wide panel's repeated middle is kept as a few columns and stretched back: what
+// shows is the same picture, at a fraction of the texture memory.
+TEST(SceneDrawer, SlicedPanelsDrawAsTheWholePicture) {
+  const SpriteId panel = Sprites::define("test-sliced-panel", [](Painter& p) {
+    float w = static_cast<float>(p.width()), h = static_cast<float>(p.height());
+    p.fillRoundedRect(0, 0, w, h, h / 5, {30, 60, 90, 200});
+    // Row by row, so the colour changes down the panel but not across it.
+    for (int row = 4; row < p.height() - 4; ++row) {
+      auto t = static_cast<std::uint8_t>(row * 255 / p.height());
+      p.fillRect(h / 5, static_cast<float>(row), w - 2 * h / 5, 1, {t, 90, 200, 160});
+    }
+    p.strokeRoundedRect(2, 2, w - 4, h - 4, h / 5, 3, {255, 255, 255, 255});
+  });
+  struct Case {
+    const char* name;
+    float scale;
+    Vec3 turn;
+    double differing;  // the share of the panel's pixels off by more than a trace
+  } cases[] = {
+      {"whole pixels", 1, {}, 0},
+      {"stretched", 1.3f, {}, 0.002},
+      {"turned", 1, {0, 0, 25}, 0.03},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Drawn d;
+    d.engine.registerScene(1, "Test", [&](Scene& s) {
+      Object* o = box(s.root(), "Panel", {600, 200}, {0, 0, 0}, {255, 255, 255, 255});
+      o->getComponent<Image>()->setSprite(panel);
+      o->setLocalScale(c.scale);
+      o->setLocalEulerAngles(c.turn);
+    });
+    d.engine.loadScene(1);
+    d.engine.runFrame();
+    auto drawWith = [&](bool slicing, std::size_t& bytes) {
+      d.engine.flushLayout();
+      SceneDrawer drawer(d.renderer, &d.fonts, SDL_PIXELFORMAT_ARGB8888);
+      drawer.setSpriteSlicing(slicing);
+      SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+      SDL_RenderClear(d.renderer);
+      drawer.draw(*d.engine.activeScene(), CanvasView::fit(400, 640));
+      SDL_RenderPresent(d.renderer);
+      bytes = drawer.sprites().bytes();
+      const auto* px = static_cast<const Uint32*>(d.surface->pixels);
+      return std::vector<Uint32>(px, px + d.surface->w * d.surface->h);
+    };
+    std::size_t wholeBytes = 0, slicedBytes = 0;
+    const std::vector<Uint32> whole = drawWith(false, wholeBytes);
+    const std::vector<Uint32> sliced = drawWith(true, slicedBytes);
+    EXPECT_LT(slicedBytes * 4, wholeBytes);
+    // Whole pixels draw exactly alike; a stretched or turned panel may differ along the
+    // seams of its parts by a level or two of filtering, and at a few outline pixels.
+    long lit = 0, off = 0, changed = 0;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+      lit += (whole[i] & 0xFFFFFF) != 0;
+      int worst = 0;
+      for (int shift : {0, 8, 16}) {
+        int a = static_cast<int>(whole[i] >> shift & 0xFF);
+        int b = static_cast<int>(sliced[i] >> shift & 0xFF);
+        worst = std::max(worst, std::abs(a - b));
+      }
+      changed += worst > 0;
+      off += worst > 16;
+    }
+    EXPECT_GT(lit, 20000);  // the panel was drawn at all
+    if (c.differing == 0) {
+      EXPECT_EQ(changed, 0);
+    }
+    EXPECT_LE(static_cast<double>(off) / static_cast<double>(lit), c.differing)
+        << off << " of " << lit << " pixels";
+  }
+}
+
+TEST(SpriteTextures, RepeatedColumnsFindTheLongestRunWorthSlicing) {
+  // Rows of one pixel each; a letter per column, equal letters are equal pixels.
+  struct Case {
+    const char* row;
+    std::pair<int, int> expected;
+  } cases[] = {
+      {"abcdefghijklmnopqrstuvwxyz", {0, 0}},                     // nothing repeats
+      {"abXXXXXXXXXXXXXXXXXXXXXXXXcd", {2, 24}},                  // the middle
+      {"XXXXXXXXXXXXXXXXXXXXab", {0, 20}},                        // at the left edge
+      {"abXXXXXXXXXXXXXXXXXcYYYYYYYYYYYYYYYYYYYYYYd", {20, 22}},  // the longer of two
+      {"abXXXXXXXXXXcdefghijklmnopqrstuvwxyz", {0, 0}},           // too short to pay
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    std::vector<std::uint32_t> px;
+    for (const char* ch = c.row; *ch; ++ch) px.push_back(static_cast<std::uint32_t>(*ch));
+    EXPECT_EQ(SpriteTextures::repeatedColumns(px.data(), static_cast<int>(px.size()), 1),
+              c.expected);
+  }
+  // A column repeats only when it repeats in every row.
+  std::vector<std::uint32_t> two(2 * 40, 7);
+  two[40 + 20] = 8;  // row 1 breaks the run in its middle
+  EXPECT_EQ(SpriteTextures::repeatedColumns(two.data(), 40, 2), (std::pair<int, int>{0, 20}));
 }
