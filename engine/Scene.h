@@ -33,7 +33,9 @@ class Scene {
 
   // An object whose image a window back-end stretches over the whole window, the
   // bars beside the canvas included, in place of its own rectangle (a table cloth
-  // on a landscape window). Compared, never followed: nullptr for none.
+  // on a landscape window). Compared, never followed: nullptr for none. It is painted
+  // at half the window's resolution and stretched back smoothly, so it suits gentle
+  // pictures such as a lit cloth.
   const Object* backdrop() const { return backdrop_; }
   void setBackdrop(const Object* o) { backdrop_ = o; }
 

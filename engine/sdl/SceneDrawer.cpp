@@ -293,21 +293,24 @@ void SceneDrawer::drawBackdrop(const Image& img, float opacity) {
   Color mod{tint.r, tint.g, tint.b, alpha8(tint.a / 255.0f * opacity)};
   if (mod.a == 0) return;
   int w = view_.pixelWidth, h = view_.pixelHeight;
-  // Painted at the window's size, so a gradient spans the window, not the canvas.
+  // Painted over the window, so a gradient spans the window, not the canvas; at half
+  // its resolution and stretched back smoothly, as a backdrop is a gentle picture: a
+  // quarter of the memory and of the painting.
   Affine window{1, 0, 0, -1, 0, 0};  // local y up over pixel rows
   SDL_Rect clip;
   bool clipped = SDL_RenderIsClipEnabled(renderer_);
   if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
   SDL_RenderSetClipRect(renderer_, nullptr);
   float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  const SpriteTextures::Entry* e = img.sprite() != 0 ? sprites_.get(img.sprite(), w, h) : nullptr;
+  const SpriteTextures::Entry* e =
+      img.sprite() != 0 ? sprites_.get(img.sprite(), (w + 1) / 2, (h + 1) / 2) : nullptr;
   if (img.sprite() == 0 || (e && !e->texture)) {
     Color u = e ? e->uniform : Color{255, 255, 255, 255};
     fillQuad(0, 0, fw, -fh, window,
              {mul8(u.r, mod.r), mul8(u.g, mod.g), mul8(u.b, mod.b), mul8(u.a, mod.a)});
   } else if (e) {
     drawSprite(*e, 0, 0, fw, -fh, window, mod,
-               !e->opaque || mod.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE, true);
+               !e->opaque || mod.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE, false);
   }
   SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
 }
