@@ -1,5 +1,6 @@
 // The cipher of the legacy score file and the import marker: Triple DES (three keys,
 // ECB, PKCS #7 padding) with the cipher text written as Base64.
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <memory>
@@ -22,6 +23,16 @@ std::string& PassPhrase() {
 }
 
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
+
+// A new cipher context, with OpenSSL started without reading the system's
+// configuration file: these files need only the built-in default algorithms, a
+// policy there must not make them unreadable, and the file's parse and modules would
+// cost about half a megabyte of memory for good.
+CipherContext NewContext() {
+  static const bool started = OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG, nullptr) == 1;
+  if (!started) return CipherContext(nullptr, &EVP_CIPHER_CTX_free);
+  return CipherContext(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+}
 
 // Length of the well-formed UTF-8 sequence at `p` (shortest form, no surrogates),
 // or 0 when the bytes there are not one.
@@ -103,7 +114,7 @@ std::string GetKey(const std::string& password) {
 std::string Encrypt(const std::string& data) {
   const std::string plain = ToAscii(data);
   const std::string key = GetKey(PassPhrase());
-  CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+  CipherContext ctx = NewContext();
   std::string sealed(plain.size() + kBlockBytes, '\0');
   auto* out = reinterpret_cast<unsigned char*>(sealed.data());
   int n = 0, last = 0;
@@ -153,7 +164,7 @@ std::optional<std::string> Decrypt(const std::string& data, std::string* error) 
     return Fail(error, "not a whole number of cipher blocks");
 
   const std::string key = GetKey(PassPhrase());
-  CipherContext ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
+  CipherContext ctx = NewContext();
   std::string plain(sealedBytes + kBlockBytes, '\0');
   auto* out = reinterpret_cast<unsigned char*>(plain.data());
   int n = 0, last = 0;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
 #include "scores/Utilities.h"
 
 namespace {
@@ -16,6 +20,21 @@ TEST_F(Cipher, KeyIsThePhrasePaddedOrCutTo24Bytes) {
   EXPECT_EQ(Utilities::GetKey("k7#Rw3m!q8"), "k7#Rw3m!q8" + std::string(14, ' '));
   EXPECT_EQ(Utilities::GetKey("abcdefghijklmnopqrstuvwxyz0123"), "abcdefghijklmnopqrstuvwx");
   EXPECT_EQ(Utilities::GetKey(""), std::string(24, ' '));
+}
+
+// The system's OpenSSL configuration is not read: one that asks for certified
+// algorithms only (which leaves out Triple DES) does not stop the game reading its
+// files. The configuration is read when OpenSSL first starts in the process, which
+// is here when this test runs alone, as ctest runs it.
+TEST_F(Cipher, WorksWhateverTheSystemConfigurationAsks) {
+  const std::string path = ::testing::TempDir() + "tenslots-certified-only.cnf";
+  std::ofstream(path) << "openssl_conf = conf\n[conf]\nalg_section = algs\n"
+                         "[algs]\ndefault_properties = fips=yes\n";
+  ::setenv("OPENSSL_CONF", path.c_str(), 1);
+  EXPECT_EQ(Utilities::Encrypt("0"), "dznO1YGnqA8=");
+  EXPECT_EQ(Utilities::Decrypt("dznO1YGnqA8="), "0");
+  ::unsetenv("OPENSSL_CONF");
+  std::remove(path.c_str());
 }
 
 // Cipher texts made under the default phrase by an independent tool; files written by
