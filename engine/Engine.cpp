@@ -109,6 +109,20 @@ bool fitForFocus(const Component& c) {
          c.object().visible();
 }
 
+bool isBelow(const Object& o, const Object& ancestor) {
+  for (const Object* p = &o; p; p = p->parent())
+    if (p == &ancestor) return true;
+  return false;
+}
+
+bool scopeShown(const Component& scope) {
+  return scope.attached() && scope.enabled() && !scope.object().destroyed() &&
+         scope.object().visible();
+}
+
+// Scopes shown since the last refresh rank above every scope seen before.
+constexpr std::uint64_t kNewlyShown = std::uint64_t{1} << 62;
+
 void collectFocusable(const Object& o, std::vector<Component*>& out) {
   if (!o.activeSelf() || o.destroyed()) return;
   for (auto& c : o.components())
@@ -179,6 +193,7 @@ void Engine::openScene(int number) {
   SceneBuilder builder = it->second.builder;  // the builder may register scenes
   opening_ = true;
   focused_ = dragging_ = nullptr;
+  scopeInForce_ = nullptr;
   pendingLayout_.clear();
   tellTextInput();
   scene_.reset();  // sequences, onDestroy, objects of the old scene
@@ -345,7 +360,7 @@ void Engine::focusOnPress(Vec2 canvasPoint) {
   // A press on an entry field or slider focuses it; a press anywhere else ends editing.
   Object* hit = onCanvas(canvasPoint) ? hitTest(canvasPoint) : nullptr;
   Component* target =
-      nearestUp(hit, [](const Component& c) { return c.focusOnPointerDown() && fitForFocus(c); });
+      nearestUp(hit, [this](const Component& c) { return c.focusOnPointerDown() && canFocus(c); });
   if (target || focused_) setFocus(target);
 }
 
@@ -450,12 +465,83 @@ void Engine::wheel(Vec2 canvasPoint, float steps) {
   nearestUp(hitTest(canvasPoint), [steps](Component& c) { return c.onWheel(steps); });
 }
 
-Component* Engine::focused() const {
-  return focused_ && fitForFocus(*focused_) ? focused_ : nullptr;
+Component* Engine::focused() const { return focused_ && canFocus(*focused_) ? focused_ : nullptr; }
+
+bool Engine::canFocus(const Component& c) const {
+  if (!fitForFocus(c)) return false;
+  const Component* scope = activeScope();
+  return scope == nullptr || isBelow(c.object(), scope->object());
+}
+
+const Component* Engine::activeScope() const {
+  const Component* best = nullptr;
+  std::uint64_t bestRank = 0;
+  for (std::size_t i = 0; i < scopes_.size(); ++i) {
+    const ScopeEntry& e = scopes_[i];
+    if (!scopeShown(*e.scope)) continue;
+    const std::uint64_t rank = e.shown ? e.serial : kNewlyShown + i;
+    if (best == nullptr || rank >= bestRank) {
+      best = e.scope;
+      bestRank = rank;
+    }
+  }
+  return best;
+}
+
+const Object* Engine::focusScope() const {
+  const Component* scope = activeScope();
+  return scope != nullptr ? &scope->object() : nullptr;
+}
+
+void Engine::addFocusScope(Component& scope) {
+  for (const ScopeEntry& e : scopes_)
+    if (e.scope == &scope) return;
+  scopes_.push_back(ScopeEntry{&scope});
+}
+
+void Engine::refreshFocusScopes() {
+  const std::uint64_t serialBefore = scopeSerial_;
+  for (ScopeEntry& e : scopes_) {
+    const bool now = scopeShown(*e.scope);
+    if (now && !e.shown) e.serial = ++scopeSerial_;
+    e.shown = now;
+  }
+  const Component* before = scopeInForce_;
+  const Component* after = activeScope();
+  if (after == before) return;
+  scopeInForce_ = after;
+  auto entryOf = [this](const Component* c) -> ScopeEntry* {
+    for (ScopeEntry& e : scopes_)
+      if (e.scope == c) return &e;
+    return nullptr;
+  };
+  ScopeEntry* closing = entryOf(before);
+  if (closing != nullptr && closing->shown) closing = nullptr;  // still open, under a newer one
+  ScopeEntry* opening = entryOf(after);
+  if (opening != nullptr && opening->serial <= serialBefore) opening = nullptr;  // shown again
+
+  // A focus held moves into the scope that opened, or back to the widget that held
+  // it when the closed scope opened (else to the first widget now in reach). With
+  // none held (the pointer's way) none is given, but a closing scope still hands
+  // back the focus it took.
+  Component* held = focused_;
+  Component* carry = nullptr;
+  if (closing != nullptr)
+    carry = closing->returnTo;
+  else if (held != nullptr && fitForFocus(*held))
+    carry = held;
+  if (opening != nullptr)
+    opening->returnTo = carry && !isBelow(carry->object(), after->object()) ? carry : nullptr;
+  Component* target = carry != nullptr && canFocus(*carry) ? carry : nullptr;
+  if (target == nullptr && held != nullptr) {
+    std::vector<Component*> order = focusOrder();
+    if (!order.empty()) target = order.front();
+  }
+  if (target != focused_) setFocus(target);
 }
 
 void Engine::setFocus(Component* c) {
-  if (c && !fitForFocus(*c)) c = nullptr;
+  if (c && !canFocus(*c)) c = nullptr;
   if (c == focused_) return;
   Component* old = focused_;
   focused_ = c;
@@ -483,12 +569,16 @@ void Engine::tellTextInput() {
 }
 
 void Engine::dropFocusIfUnfit() {
-  if (focused_ && !fitForFocus(*focused_)) setFocus(nullptr);
+  refreshFocusScopes();
+  if (focused_ && !canFocus(*focused_)) setFocus(nullptr);
 }
 
 std::vector<Component*> Engine::focusOrder() const {
   std::vector<Component*> out;
-  if (scene_) collectFocusable(scene_->root(), out);
+  if (const Object* scope = focusScope())
+    collectFocusable(*scope, out);
+  else if (scene_)
+    collectFocusable(scene_->root(), out);
   return out;
 }
 
@@ -505,6 +595,7 @@ void Engine::moveFocus(bool backward) {
 }
 
 void Engine::dispatchKey(const KeyPress& press) {
+  refreshFocusScopes();  // a panel opened by an earlier key of this frame
   if (Component* f = focused(); f && f->onKey(press)) return;
   if (!scene_ || !scene_->keyboardNavigation() || press.ctrl) return;
   if (press.key == Key::Tab) {
@@ -522,6 +613,10 @@ void Engine::forget(const Component* c) {
   }
   if (dragging_ == c) dragging_ = nullptr;
   std::erase(pendingLayout_, c);
+  std::erase_if(scopes_, [c](const ScopeEntry& e) { return e.scope == c; });
+  for (ScopeEntry& e : scopes_)
+    if (e.returnTo == c) e.returnTo = nullptr;
+  if (scopeInForce_ == c) scopeInForce_ = nullptr;
 }
 
 void Engine::requestLayout(Component& c) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -76,14 +77,21 @@ class Engine {
   void wheel(Vec2 canvasPoint, float steps);
 
   // Keyboard focus: at most one widget holds it. focused() is nullptr when none does
-  // or the holder can no longer take it (hidden, disabled, not interactable).
+  // or the holder can no longer take it (hidden, disabled, not interactable, or
+  // outside the focus scope in force).
   Component* focused() const;
   bool hasFocus(const Component& c) const { return focused() == &c; }
   // Gives the focus to c (nullptr: to none); the old holder and the new are told.
   void setFocus(Component* c);
-  // Tab order: the scene's focusable widgets in tree order; wraps around.
+  // Tab order: the focusable widgets of the focus scope in force (the whole scene
+  // when none is), in tree order; wraps around.
   void moveFocus(bool backward);
   std::vector<Component*> focusOrder() const;
+  // The object of the focus scope in force (FocusScope): the newest shown one, or
+  // nullptr when none is shown.
+  const Object* focusScope() const;
+  // A FocusScope joining the scene (it calls this when it wakes).
+  void addFocusScope(Component& scope);
   // A component going away: it holds no focus, drag or pending layout any more.
   void forget(const Component* c);
 
@@ -124,6 +132,9 @@ class Engine {
   void focusOnPress(Vec2 canvasPoint);
   void dropFocusIfUnfit();
   void tellTextInput();
+  bool canFocus(const Component& c) const;
+  const Component* activeScope() const;
+  void refreshFocusScopes();
 
   std::unique_ptr<Backend> backend_;
   struct SceneEntry {
@@ -154,6 +165,17 @@ class Engine {
   Component* dragging_ = nullptr;
   Component* focused_ = nullptr;
   bool textInputOn_ = false;
+  // Focus scopes in the order they joined. `shown` and `serial` are as of the last
+  // refresh; `returnTo` is the widget that held the focus when the scope opened.
+  struct ScopeEntry {
+    Component* scope;
+    bool shown = false;
+    std::uint64_t serial = 0;
+    Component* returnTo = nullptr;
+  };
+  std::vector<ScopeEntry> scopes_;
+  std::uint64_t scopeSerial_ = 0;
+  const Component* scopeInForce_ = nullptr;  // as of the last refresh; compared only
   std::vector<Component*> pendingLayout_;
   std::string text_;
 

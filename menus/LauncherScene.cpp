@@ -6,6 +6,7 @@
 #include "art/CardArt.h"
 #include "art/MenuArt.h"
 #include "engine/Engine.h"
+#include "engine/FocusScope.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/TextEntry.h"
@@ -194,6 +195,7 @@ void BuildSmallScreens(Launcher& l, Object* root) {
   l.ErrorScreen = MessageScreen(
       root, "ErrorScreen", "Error", "ErrorText", &l.ErrorText, "ErrorScreenCloseButton", "Close",
       [&l] { l.CloseErrorScreen(); }, 420);
+  l.ErrorScreen->addComponent<engine::FocusScope>();  // the keys stay on it while it shows
 }
 
 }  // namespace

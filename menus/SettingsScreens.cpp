@@ -7,6 +7,7 @@
 
 #include "art/CardArt.h"
 #include "engine/Engine.h"
+#include "engine/FocusScope.h"
 #include "engine/Object.h"
 #include "engine/Slider.h"
 #include "engine/Widgets.h"
@@ -148,21 +149,27 @@ namespace {
 
 using engine::Object;
 
-// A sub-screen: a panel over the Settings screen, which shows dimmed beneath, with
-// a button back to Settings.
-Object* SubScreen(Launcher& l, Object* root, const char* name, const char* title, float h) {
+// A sub-screen: a panel over the Settings screen, which shows dimmed beneath. The
+// keyboard focus stays on the panel while it is open.
+Object* SubScreen(Object* root, const char* name, const char* title, float h) {
   Object* screen =
       Node(root, name, 0, 0, engine::Engine::kCanvasWidth, engine::Engine::kCanvasHeight);
   auto& dim = screen->addComponent<engine::Image>();
   dim.setSprite(art::solid());
   dim.setTint({0, 0, 0, 190});
   dim.setRaycastTarget(false);  // the Settings buttons beside the panel still work
+  screen->addComponent<engine::FocusScope>();
   Object* panel = ScreenPanel(screen, (std::string(name) + "Panel").c_str(), title, 40, 700, h);
   panel->setActive(true);
-  MakeButton(panel, (std::string(name) + "DoneButton").c_str(), "Done", 0, -h / 2 + 64, 240, 62, 28,
-             [&l] { l.DisplayScreen("Settings Screen"); });
   screen->setActive(false);
   return panel;
+}
+
+// The button back to Settings, made last so that Tab reaches the choices first.
+void DoneButton(Launcher& l, Object* panel) {
+  const float h = panel->size().y;
+  MakeButton(panel, (panel->parent()->name() + "DoneButton").c_str(), "Done", 0, -h / 2 + 64, 240,
+             62, 28, [&l] { l.DisplayScreen("Settings Screen"); });
 }
 
 // An option shown as a picture: the picture is the button, with its label beneath
@@ -184,7 +191,7 @@ void PictureOption(Object* parent, const char* value, const char* buttonName, co
 }
 
 void BuildAdjustSpeed(Launcher& l, Object* root) {
-  Object* panel = SubScreen(l, root, "AdjustSpeedScreenObject", "Game Speed", 520);
+  Object* panel = SubScreen(root, "AdjustSpeedScreenObject", "Game Speed", 520);
   l.AdjustSpeedScreenObject = panel->parent();
   Label(panel, "AdjustSpeedHint", 0, 140, 640, 60, 24, kCream)
       ->setText("How fast the cards move on the table.\nThe next game plays at this speed.");
@@ -198,10 +205,11 @@ void BuildAdjustSpeed(Launcher& l, Object* root) {
   Label(panel, "SpeedSlowest", -230, -72, 120, 28, 20, kCream)->setText(Launcher::SpeedLabel(-5));
   Label(panel, "SpeedNormal", 0, -72, 120, 28, 20, kCream)->setText(Launcher::SpeedLabel(0));
   Label(panel, "SpeedFastest", 230, -72, 120, 28, 20, kCream)->setText(Launcher::SpeedLabel(5));
+  DoneButton(l, panel);
 }
 
 void BuildWildCard(Launcher& l, Object* root) {
-  Object* panel = SubScreen(l, root, "WildCardScreenObject", "Wild Card", 620);
+  Object* panel = SubScreen(root, "WildCardScreenObject", "Wild Card", 620);
   l.WildCardScreenObject = panel->parent();
   Label(panel, "WildCardHint", 0, 176, 640, 60, 24, kCream)
       ->setText("The wild card fits any slot.\nThe other picture cards fit none.");
@@ -227,6 +235,7 @@ void BuildWildCard(Launcher& l, Object* root) {
                   [&l, value] { l.ChooseWildCard(value); });
     x += 180;
   }
+  DoneButton(l, panel);
 }
 
 // The five colours of the card backs or of the table cloths, side by side.
@@ -249,7 +258,7 @@ void BuildColorChoice(Object* panel, ColorOption (&options)[5], engine::SpriteId
 }
 
 void BuildCardBack(Launcher& l, Object* root) {
-  Object* panel = SubScreen(l, root, "CardBackgroundScreenObject", "Card Back", 620);
+  Object* panel = SubScreen(root, "CardBackgroundScreenObject", "Card Back", 620);
   l.CardBackgroundScreenObject = panel->parent();
   Label(panel, "CardBackHint", 0, 186, 640, 30, 24, kCream)->setText("The back of every card.");
   ColorOption options[5] = {
@@ -265,10 +274,11 @@ void BuildCardBack(Launcher& l, Object* root) {
   };
   BuildColorChoice(panel, options, art::cardBack, 104, 146,
                    [&l](const std::string& v) { l.ChooseCardBack(v); });
+  DoneButton(l, panel);
 }
 
 void BuildFieldColor(Launcher& l, Object* root) {
-  Object* panel = SubScreen(l, root, "FieldColorScreenObject", "Table Color", 620);
+  Object* panel = SubScreen(root, "FieldColorScreenObject", "Table Color", 620);
   l.FieldColorScreenObject = panel->parent();
   Label(panel, "FieldColorHint", 0, 186, 640, 30, 24, kCream)->setText("The cloth of the table.");
   ColorOption options[5] = {
@@ -282,12 +292,14 @@ void BuildFieldColor(Launcher& l, Object* root) {
   // Swatches in the canvas's shape.
   BuildColorChoice(panel, options, art::tableCloth, 100, 160,
                    [&l](const std::string& v) { l.ChooseFieldColor(v); });
+  DoneButton(l, panel);
 }
 
 void BuildPrivacy(Launcher& l, Object* root) {
-  Object* panel = SubScreen(l, root, "PrivacyScreenObject", "Privacy", 1100);
+  Object* panel = SubScreen(root, "PrivacyScreenObject", "Privacy", 1100);
   l.PrivacyScreenObject = panel->parent();
   TextSections(panel, "PrivacySections", PrivacySections(), 30, 640, 820);
+  DoneButton(l, panel);
 }
 
 }  // namespace

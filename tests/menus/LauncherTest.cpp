@@ -258,4 +258,57 @@ TEST_F(LauncherScreens, EscapeGoesOneScreenBack) {
   EXPECT_EQ(Shown(), Names{"Settings Screen"});
 }
 
+TEST_F(LauncherScreens, KeysStayOnAPanelOverAScreenAndComeBackWhenItCloses) {
+  OpenLauncher();
+  auto key = [this](const char* name) {
+    auto k = engine::keyPressFromName(name);
+    engine::InputEvent e{engine::InputEvent::Kind::Key, {}, k->key, {}};
+    e.shift = k->shift;
+    engine_->pushEvent(e);
+    Frames(1);
+  };
+  auto focus = [this] {
+    engine::Component* f = engine_->focused();
+    return f != nullptr ? f->object().name() : std::string("-");
+  };
+  auto below = [this](const engine::Object* panel) {
+    engine::Component* f = engine_->focused();
+    for (const engine::Object* o = f != nullptr ? &f->object() : nullptr; o; o = o->parent())
+      if (o == panel) return true;
+    return false;
+  };
+  launcher().DisplayScreen("Settings Screen");
+  Frames(1);
+  for (int i = 0; i < 20 && focus() != "WildCardButton"; ++i) key("Tab");
+  ASSERT_EQ(focus(), "WildCardButton");
+
+  key("Return");
+  ASSERT_EQ(Shown(), (Names{"Settings Screen", "Wild Card Screen"}));
+  // Jack, the stored choice, cannot be pressed: the walk is Queen, King, Done.
+  std::vector<std::string> seen;
+  for (const char* k : {"Tab", "Tab", "Tab", "Tab", "Shift+Tab", "Shift+Tab"}) {
+    key(k);
+    EXPECT_TRUE(below(launcher().WildCardScreenObject)) << k << " reached " << focus();
+    seen.push_back(focus());
+  }
+  EXPECT_EQ(seen,
+            (Names{"WildCardKingButton", "WildCardScreenObjectDoneButton", "WildCardQueenButton",
+                   "WildCardKingButton", "WildCardQueenButton", "WildCardScreenObjectDoneButton"}));
+
+  // The error pop-up over it takes the keys in turn; Return closes it.
+  launcher().DisplayErrorMsg("No connection");
+  for (const char* k : {"Tab", "Shift+Tab", "Tab"}) {
+    key(k);
+    EXPECT_EQ(focus(), "ErrorScreenCloseButton") << k;
+  }
+  key("Return");
+  EXPECT_FALSE(launcher().ErrorScreen->visible());
+  EXPECT_EQ(focus(), "WildCardScreenObjectDoneButton");
+
+  // Escape still goes one screen back, to the button that opened the sub-screen.
+  key("Escape");
+  EXPECT_EQ(Shown(), Names{"Settings Screen"});
+  EXPECT_EQ(focus(), "WildCardButton");
+}
+
 }  // namespace
