@@ -183,7 +183,8 @@ void Launcher::LoadScoreDetail(const std::string& playerType, const std::string&
   ScrollToTop(OpponentContent);
 
   // Every game records both orders of its pairing, so the pairings that begin
-  // with the player name every opponent met, whichever side each took.
+  // with the player name every opponent met, whichever side each took. A pairing
+  // in both lists gives a row from each, alike: both read the combined totals.
   auto& prefs = platform::prefs();
   const std::vector<std::string> pairings = Utilities::SplitList(
       prefs.getString("OfflineMatches") + "|" + prefs.getString("OnlineMatches"));

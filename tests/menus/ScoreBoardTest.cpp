@@ -239,4 +239,22 @@ TEST_F(ScoreBoard, DetailReadsEveryPairingTextAsStored) {
   EXPECT_EQ(OpponentRows()[0].name, "Ann");
 }
 
+// Offline and online games of one pairing read the same combined totals, so the
+// detail lists that opponent once from each list, alike; nothing counts twice.
+TEST_F(ScoreBoard, APairingInBothMatchListsGivesTwoAlikeRowsOfTheCombinedTotals) {
+  Utilities::OfflineGameResults("Ann", "Bob", "Ann");
+  Utilities::OnlineGameResults("Ann", "Bob", "Bob");  // online keys, as a restore brings
+  OpenLauncher();
+  OpenBoard();
+  const std::vector<Row> hosts = BoardRows("Host");
+  ASSERT_EQ(hosts.size(), 1u);
+  EXPECT_EQ(hosts[0].wins, "1");
+  EXPECT_EQ(hosts[0].losses, "1");
+  PressRow("Host", 1);
+  const std::string lastWin = Utilities::GetCombinedLastWin("Ann~Bob");
+  EXPECT_FALSE(lastWin.empty());
+  EXPECT_EQ(OpponentRows(), (std::vector<Row>{{"OpponentObject0001", "Bob", "1", "1", lastWin},
+                                              {"OpponentObject0002", "Bob", "1", "1", lastWin}}));
+}
+
 }  // namespace
