@@ -89,8 +89,8 @@ const std::vector<TextSection>& PrivacySections() {
 engine::Object* TextSections(engine::Object* panel, const char* name,
                              const std::vector<TextSection>& sections, float y, float w, float h) {
   constexpr float kHeadingSize = 26, kBodySize = 22, kLineHeight = 1.22f, kGapAbove = 16;
-  engine::Object* area = Node(panel, name, 0, y, w, h);
-  engine::Object* content = Node(area, (std::string(name) + "Content").c_str(), 0, 0, w, 0);
+  engine::Object* area = addNode(panel, name, 0, y, w, h);
+  engine::Object* content = addNode(area, (std::string(name) + "Content").c_str(), 0, 0, w, 0);
   content->addComponent<engine::VerticalLayout>().setPadding(0, 12);
   auto& scroll = area->addComponent<engine::ScrollView>();
   scroll.setContent(content);
@@ -98,14 +98,14 @@ engine::Object* TextSections(engine::Object* panel, const char* name,
   int n = 0;
   for (const TextSection& s : sections) {
     const std::string tag = std::to_string(++n);
-    if (n > 1) Node(content, ("Gap" + tag).c_str(), 0, 0, w, kGapAbove);
-    Label(content, ("Heading" + tag).c_str(), 0, 0, w - 20, kHeadingSize * kLineHeight,
-          kHeadingSize, kGold, true, engine::Align::Left)
+    if (n > 1) addNode(content, ("Gap" + tag).c_str(), 0, 0, w, kGapAbove);
+    addLabel(content, ("Heading" + tag).c_str(), 0, 0, w - 20, kHeadingSize * kLineHeight,
+             kHeadingSize, kGold, true, engine::Align::Left)
         ->setText(s.heading);
     const std::string body = s.body;
     const float lines = 1 + static_cast<float>(std::count(body.begin(), body.end(), '\n'));
-    Label(content, ("Body" + tag).c_str(), 0, 0, w - 20, lines * kBodySize * kLineHeight, kBodySize,
-          kCream, false, engine::Align::Left)
+    addLabel(content, ("Body" + tag).c_str(), 0, 0, w - 20, lines * kBodySize * kLineHeight,
+             kBodySize, kCream, false, engine::Align::Left)
         ->setText(body);
   }
   return area;

@@ -27,7 +27,7 @@ using engine::Text;
 
 // A name entry: a dark field in the table's type, under the name rules.
 Object* NameEntry(Object* parent, const char* name, float x, float y, Text* hint) {
-  Object* field = Node(parent, name, x, y, 440, 60);
+  Object* field = addNode(parent, name, x, y, 440, 60);
   auto& bg = field->addComponent<engine::Image>();
   bg.setSprite(art::solid());
   bg.setTint({10, 14, 20, 200});
@@ -41,7 +41,7 @@ Object* NameEntry(Object* parent, const char* name, float x, float y, Text* hint
 
 // A mode circle: the gold disc beside a choice button.
 Object* ModeCircle(Object* parent, const char* name, float y) {
-  Object* circle = Node(parent, name, -250, y, 40, 40);
+  Object* circle = addNode(parent, name, -250, y, 40, 40);
   auto& ring = circle->addComponent<engine::Image>();
   ring.setSprite(art::choiceMarker());
   ring.setRaycastTarget(false);
@@ -53,28 +53,30 @@ Object* ModeCircle(Object* parent, const char* name, float y) {
 void RecordColumn(Object* parent, float x, const char* caption, Text** name, const char* nameName,
                   Text** wins, const char* winsName, Text** losses, const char* lossesName,
                   Text** lastWin, const char* lastWinName) {
-  Label(parent, (std::string(caption) + "Caption").c_str(), x, 0, 320, 30, 24, kCream)
+  addLabel(parent, (std::string(caption) + "Caption").c_str(), x, 0, 320, 30, 24, kCream)
       ->setText(caption);
-  *name = Label(parent, nameName, x, -40, 340, 40, 30, kWhite, true);
-  *wins = Label(parent, winsName, x - 90, -84, 140, 34, 26, kGold, true, Align::Center);
-  *losses = Label(parent, lossesName, x + 90, -84, 140, 34, 26, kGold, true, Align::Center);
-  Label(parent, (std::string(caption) + "WinsCaption").c_str(), x - 90, -116, 140, 24, 18, kCream)
+  *name = addLabel(parent, nameName, x, -40, 340, 40, 30, kWhite, true);
+  *wins = addLabel(parent, winsName, x - 90, -84, 140, 34, 26, kGold, true, Align::Center);
+  *losses = addLabel(parent, lossesName, x + 90, -84, 140, 34, 26, kGold, true, Align::Center);
+  addLabel(parent, (std::string(caption) + "WinsCaption").c_str(), x - 90, -116, 140, 24, 18,
+           kCream)
       ->setText("Won");
-  Label(parent, (std::string(caption) + "LossesCaption").c_str(), x + 90, -116, 140, 24, 18, kCream)
+  addLabel(parent, (std::string(caption) + "LossesCaption").c_str(), x + 90, -116, 140, 24, 18,
+           kCream)
       ->setText("Lost");
-  *lastWin = Label(parent, lastWinName, x, -152, 340, 28, 20, kCream);
+  *lastWin = addLabel(parent, lastWinName, x, -152, 340, 28, 20, kCream);
 }
 
 void BuildMainScreen(Launcher& l, Object* root) {
   Object* main = ScreenPanel(root, "MainScreenObject", "Ten Slots");
   l.MainScreenObject = main;
 
-  Label(main, "HostNickNameCaption", 0, 470, 600, 30, 24, kCream)->setText("Your Name");
-  l.NameHintText = Label(main, "NameHintText", 0, 380, 700, 26, 20, kGold);
+  addLabel(main, "HostNickNameCaption", 0, 470, 600, 30, 24, kCream)->setText("Your Name");
+  l.NameHintText = addLabel(main, "NameHintText", 0, 380, 700, 26, 20, kGold);
   l.HostNickName = NameEntry(main, "HostNickName", 0, 424, l.NameHintText);
   l.HostNickName->addComponent<PlayerName>();
 
-  Label(main, "OpponentCaption", 0, 330, 600, 30, 24, kCream)->setText("Choose Your Opponent");
+  addLabel(main, "OpponentCaption", 0, 330, 600, 30, 24, kCream)->setText("Choose Your Opponent");
   l.PassNPlayButton = MakeButton(main, "PassNPlayButton", "Pass And Play", 30, 270, 380, 62, 28,
                                  [&l] { l.OnClickPassNPlay(); });
   l.ComputerEasyButton = MakeButton(main, "ComputerEasyButton", "Computer: Easy", 30, 194, 380, 62,
@@ -88,15 +90,15 @@ void BuildMainScreen(Launcher& l, Object* root) {
   l.ComputerMediumCircleObject = ModeCircle(main, "ComputerMediumCircleObject", 118);
   l.ComputerHardCircleObject = ModeCircle(main, "ComputerHardCircleObject", 42);
 
-  l.PlayInfoText = Label(main, "PlayInfoText", 0, -30, 700, 64, 24, kCream);
+  l.PlayInfoText = addLabel(main, "PlayInfoText", 0, -30, 700, 64, 24, kCream);
   l.GuestNickNameTextObject =
-      &Label(main, "GuestNickNameTextObject", 0, -20, 600, 30, 24, kCream)->object();
+      &addLabel(main, "GuestNickNameTextObject", 0, -20, 600, 30, 24, kCream)->object();
   l.GuestNickNameTextObject->getComponent<Text>()->setText("Guest's Name");
-  l.GuestNickNameObject = Node(main, "GuestNickNameObject", 0, -66, 440, 60);
+  l.GuestNickNameObject = addNode(main, "GuestNickNameObject", 0, -66, 440, 60);
   l.GuestNickName = NameEntry(l.GuestNickNameObject, "GuestNickName", 0, 0, l.NameHintText);
   l.GuestNickName->addComponent<GuestName>();
 
-  Object* records = Node(main, "Records", 0, -130, 760, 200);
+  Object* records = addNode(main, "Records", 0, -130, 760, 200);
   RecordColumn(records, -190, "Host", &l.HostPlayerName, "HostPlayerName", &l.GamesWonByHostPlayer,
                "GamesWonByHostPlayer", &l.GamesLostByHostPlayer, "GamesLostByHostPlayer",
                &l.LastWinByHostPlayer, "LastWinByHostPlayer");
@@ -144,8 +146,8 @@ void BuildSettingsScreen(Launcher& l, Object* root) {
   for (const Entry& e : entries)
     MakeButton(settings, e.name, e.caption, e.x, e.y, 320, 62, 26, e.press);
 
-  Label(settings, "ConnectionCaption", 0, 150, 700, 30, 24, kCream)->setText("Connection");
-  l.ConnectionStatusText = Label(settings, "ConnectionStatusText", 0, 60, 700, 120, 26, kWhite);
+  addLabel(settings, "ConnectionCaption", 0, 150, 700, 30, 24, kCream)->setText("Connection");
+  l.ConnectionStatusText = addLabel(settings, "ConnectionStatusText", 0, 60, 700, 120, 26, kWhite);
   // Backup and restore reach the cloud; they wait for a sign-in.
   l.BackupScoresButton =
       MakeButton(settings, "BackupScoresButton", "Backup Scores", -180, -60, 320, 62, 26, [] {});
@@ -160,7 +162,7 @@ Object* MessageScreen(Object* root, const char* name, const char* title, const c
                       Text** text, const char* buttonName, const char* caption,
                       std::function<void()> press, float h = 600) {
   Object* panel = ScreenPanel(root, name, title, 0, 680, h);
-  Text* t = Label(panel, textName, 0, 20, 620, h - 240, 28, kWhite);
+  Text* t = addLabel(panel, textName, 0, 20, 620, h - 240, 28, kWhite);
   if (text != nullptr) *text = t;
   MakeButton(panel, buttonName, caption, 0, -h / 2 + 70, 240, 62, 28, std::move(press));
   return panel;
@@ -210,8 +212,8 @@ void buildLauncherScene(engine::Scene& scene) {
   scene.setKeyboardNavigation(true);
   scene.setBackHandler([&launcher] { launcher.GoBack(); });
 
-  Object* cloth = Node(&root, "LauncherBackground", 0, 0, engine::Engine::kCanvasWidth,
-                       engine::Engine::kCanvasHeight);
+  Object* cloth = addNode(&root, "LauncherBackground", 0, 0, engine::Engine::kCanvasWidth,
+                          engine::Engine::kCanvasHeight);
   auto& clothImage = cloth->addComponent<engine::Image>();
   clothImage.setSprite(art::tableCloth(2));
   clothImage.setRaycastTarget(false);
@@ -237,13 +239,13 @@ void buildSplashScene(engine::Scene& scene) {
   auto& splash = root.addComponent<Splash>();
   scene.setController(&splash);
   // Only what the splash shows is painted now; the table's art waits for the table.
-  Object* cloth = Node(&root, "SplashBackground", 0, 0, engine::Engine::kCanvasWidth,
-                       engine::Engine::kCanvasHeight);
+  Object* cloth = addNode(&root, "SplashBackground", 0, 0, engine::Engine::kCanvasWidth,
+                          engine::Engine::kCanvasHeight);
   cloth->addComponent<engine::Image>().setSprite(art::tableCloth(2));
   // A click anywhere skips the splash.
   cloth->addComponent<engine::ClickHandler>([&splash] { splash.OpenNextScene(); });
   scene.setBackdrop(cloth);
-  Object* logo = Node(&root, "LogoImage", 0, 60, 640, 520);
+  Object* logo = addNode(&root, "LogoImage", 0, 60, 640, 520);
   logo->addComponent<engine::Image>().setSprite(art::logo());
   logo->getComponent<engine::Image>()->setRaycastTarget(false);
   logo->addComponent<engine::FadeGroup>();

@@ -9,34 +9,11 @@
 
 namespace menus {
 
-engine::Object* Node(engine::Object* parent, const char* name, float x, float y, float w, float h) {
-  engine::Object* o = parent->addChild(name);
-  o->setLocalPosition({x, y, 0});
-  o->setSize({w, h});
-  return o;
-}
-
-engine::Text* Label(engine::Object* parent, const char* name, float x, float y, float w, float h,
-                    float fontSize, engine::Color color, bool bold, engine::Align align) {
-  engine::Object* o = Node(parent, name, x, y, w, h);
-  auto& t = o->addComponent<engine::Text>();
-  t.setFontSize(fontSize);
-  t.setColor(color);
-  t.setBold(bold);
-  t.setAlign(align);
-  return &t;
-}
-
-engine::Text* Label(engine::Object* parent, const char* name, float x, float y, float w, float h,
-                    float fontSize, engine::Color color, bool bold) {
-  return Label(parent, name, x, y, w, h, fontSize, color, bold, engine::Align::Center);
-}
-
 engine::Object* ScreenPanel(engine::Object* parent, const char* name, const char* title, float y,
                             float w, float h) {
-  engine::Object* panel = Node(parent, name, 0, y, w, h);
+  engine::Object* panel = addNode(parent, name, 0, y, w, h);
   panel->addComponent<engine::Image>().setSprite(art::panel());
-  Label(panel, (std::string(name) + "Title").c_str(), 0, h / 2 - 60, w - 40, 56, 44, kGold, true)
+  addLabel(panel, (std::string(name) + "Title").c_str(), 0, h / 2 - 60, w - 40, 56, 44, kGold, true)
       ->setText(title);
   panel->setActive(false);
   return panel;
@@ -44,13 +21,13 @@ engine::Object* ScreenPanel(engine::Object* parent, const char* name, const char
 
 engine::Button* MakeButton(engine::Object* parent, const char* name, const char* caption, float x,
                            float y, float w, float h, float fontSize, std::function<void()> press) {
-  engine::Object* o = Node(parent, name, x, y, w, h);
+  engine::Object* o = addNode(parent, name, x, y, w, h);
   o->addComponent<engine::Image>().setSprite(art::button());
   auto& button = o->addComponent<engine::Button>();
   button.addListener(std::move(press));
   o->addComponent<::ButtonMgr>();
-  engine::Text* t =
-      Label(o, (std::string(name) + "Text").c_str(), 0, 0, w - 20, h - 10, fontSize, kDark, true);
+  engine::Text* t = addLabel(o, (std::string(name) + "Text").c_str(), 0, 0, w - 20, h - 10,
+                             fontSize, kDark, true);
   t->setText(caption);
   t->object().addComponent<engine::FadeGroup>();
   return &button;

@@ -6,13 +6,7 @@
 #include <functional>
 
 #include "engine/Math.h"
-
-namespace engine {
-class Object;
-class Text;
-class Button;
-enum class Align;
-}  // namespace engine
+#include "engine/SceneBuilding.h"
 
 namespace menus {
 
@@ -21,13 +15,10 @@ inline constexpr engine::Color kCream{250, 244, 220, 255};
 inline constexpr engine::Color kGold{255, 214, 90, 255};
 inline constexpr engine::Color kDark{30, 30, 30, 255};
 
-// An empty object at (x, y) of size w x h under parent.
-engine::Object* Node(engine::Object* parent, const char* name, float x, float y, float w, float h);
-// A label; centred unless told otherwise.
-engine::Text* Label(engine::Object* parent, const char* name, float x, float y, float w, float h,
-                    float fontSize, engine::Color color, bool bold, engine::Align align);
-engine::Text* Label(engine::Object* parent, const char* name, float x, float y, float w, float h,
-                    float fontSize, engine::Color color = kWhite, bool bold = false);
+// Objects and labels laid out by hand, as in the table's scene.
+using engine::addLabel;
+using engine::addNode;
+
 // A screen's panel: the painted panel over the canvas (less a margin), with a title.
 engine::Object* ScreenPanel(engine::Object* parent, const char* name, const char* title,
                             float y = 0, float w = 760, float h = 1180);

@@ -230,22 +230,22 @@ constexpr float kNameX = -195, kWinsX = 55, kLossesX = 145, kLastWinX = 272;
 
 void ColumnHeadings(Object* parent, const char* prefix, float y) {
   const std::string p = prefix;
-  Label(parent, (p + "NameHeading").c_str(), kNameX, y, 300, 28, 20, kCream, false, Align::Left)
+  addLabel(parent, (p + "NameHeading").c_str(), kNameX, y, 300, 28, 20, kCream, false, Align::Left)
       ->setText("Name");
-  Label(parent, (p + "WinsHeading").c_str(), kWinsX, y, 90, 28, 20, kCream)->setText("Won");
-  Label(parent, (p + "LossesHeading").c_str(), kLossesX, y, 90, 28, 20, kCream)->setText("Lost");
-  Label(parent, (p + "LastWinHeading").c_str(), kLastWinX, y, 160, 28, 20, kCream)
+  addLabel(parent, (p + "WinsHeading").c_str(), kWinsX, y, 90, 28, 20, kCream)->setText("Won");
+  addLabel(parent, (p + "LossesHeading").c_str(), kLossesX, y, 90, 28, 20, kCream)->setText("Lost");
+  addLabel(parent, (p + "LastWinHeading").c_str(), kLastWinX, y, 160, 28, 20, kCream)
       ->setText("Last Win");
 }
 
 // The scrolling area of one list; the rows go into the returned container, whose
 // layout stacks them from the top.
 Object* RowArea(Object* parent, const char* name, const char* contentName, float y, float h) {
-  Object* area = Node(parent, name, 0, y, kRowWidth, h);
+  Object* area = addNode(parent, name, 0, y, kRowWidth, h);
   auto& bg = area->addComponent<engine::Image>();
   bg.setSprite(art::solid());
   bg.setTint({8, 12, 18, 110});
-  Object* content = Node(area, contentName, 0, 0, kRowWidth, 0);
+  Object* content = addNode(area, contentName, 0, 0, kRowWidth, 0);
   auto& layout = content->addComponent<engine::VerticalLayout>();
   layout.setSpacing(4);
   layout.setPadding(4, 4);
@@ -260,27 +260,27 @@ Object* RowArea(Object* parent, const char* name, const char* contentName, float
 Object* RowTemplate(Object* parent, const char* name, bool nameButton, const char* namePath,
                     const char* nameTextName, const char* wins, const char* losses,
                     const char* lastWin) {
-  Object* row = Node(parent, name, 0, 0, kRowWidth, kRowHeight);
+  Object* row = addNode(parent, name, 0, 0, kRowWidth, kRowHeight);
   auto& bg = row->addComponent<engine::Image>();
   bg.setSprite(art::solid());
   bg.setTint({255, 255, 255, 18});
   bg.setRaycastTarget(false);
   using engine::TextFit;
   if (nameButton) {
-    Object* button = Node(row, namePath, kNameX, 0, 300, kRowHeight - 6);
+    Object* button = addNode(row, namePath, kNameX, 0, 300, kRowHeight - 6);
     auto& face = button->addComponent<engine::Image>();
     face.setSprite(art::solid());
     face.setTint({255, 255, 255, 34});
     button->addComponent<engine::Button>();
-    Label(button, nameTextName, 0, 0, 284, kRowHeight - 10, 24, kWhite, true, Align::Left)
+    addLabel(button, nameTextName, 0, 0, 284, kRowHeight - 10, 24, kWhite, true, Align::Left)
         ->setFit(TextFit::Ellipsis);
   } else {
-    Label(row, namePath, kNameX, 0, 300, kRowHeight - 10, 24, kWhite, true, Align::Left)
+    addLabel(row, namePath, kNameX, 0, 300, kRowHeight - 10, 24, kWhite, true, Align::Left)
         ->setFit(TextFit::Ellipsis);
   }
-  Label(row, wins, kWinsX, 0, 90, kRowHeight - 10, 24, kGold, true)->setFit(TextFit::Shrink);
-  Label(row, losses, kLossesX, 0, 90, kRowHeight - 10, 24, kGold, true)->setFit(TextFit::Shrink);
-  Label(row, lastWin, kLastWinX, 0, 170, kRowHeight - 14, 18, kCream)->setFit(TextFit::Shrink);
+  addLabel(row, wins, kWinsX, 0, 90, kRowHeight - 10, 24, kGold, true)->setFit(TextFit::Shrink);
+  addLabel(row, losses, kLossesX, 0, 90, kRowHeight - 10, 24, kGold, true)->setFit(TextFit::Shrink);
+  addLabel(row, lastWin, kLastWinX, 0, 170, kRowHeight - 14, 18, kCream)->setFit(TextFit::Shrink);
   row->setActive(false);
   return row;
 }
@@ -290,13 +290,13 @@ void BuildMainBoard(Launcher& l, Object* root) {
   l.ScoresMainScreenObject = panel;
   l.ScoresMainScreen = panel;
 
-  Label(panel, "HostsCaption", 0, 478, 700, 30, 24, kGold, true)->setText("Hosts");
+  addLabel(panel, "HostsCaption", 0, 478, 700, 30, 24, kGold, true)->setText("Hosts");
   ColumnHeadings(panel, "Host", 446);
   l.HostContent = RowArea(panel, "HostRows", "HostContent", 228, 420);
   l.HostObject = RowTemplate(panel, "HostObject", true, "Host Name", "Host Name Text", "Host Wins",
                              "Host Losses", "Host Last Win");
 
-  Label(panel, "GuestsCaption", 0, -6, 700, 30, 24, kGold, true)->setText("Guests");
+  addLabel(panel, "GuestsCaption", 0, -6, 700, 30, 24, kGold, true)->setText("Guests");
   ColumnHeadings(panel, "Guest", -38);
   l.GuestContent = RowArea(panel, "GuestRows", "GuestContent", -256, 420);
   l.GuestObject = RowTemplate(panel, "GuestObject", true, "Guest Name", "Guest Name Text",
@@ -314,17 +314,17 @@ void BuildDetail(Launcher& l, Object* root) {
   l.ScoresDetailScreenObject = panel;
   l.ScoresDetailScreen = panel;
 
-  l.SDPlayerType = Label(panel, "SDPlayerType", 0, 478, 300, 28, 22, kCream);
-  l.SDPlayerName = Label(panel, "SDPlayerName", 0, 436, 700, 48, 38, kWhite, true);
+  l.SDPlayerType = addLabel(panel, "SDPlayerType", 0, 478, 300, 28, 22, kCream);
+  l.SDPlayerName = addLabel(panel, "SDPlayerName", 0, 436, 700, 48, 38, kWhite, true);
   l.SDPlayerName->setFit(engine::TextFit::Shrink, 20);
-  Label(panel, "SDWinsCaption", -200, 388, 160, 26, 20, kCream)->setText("Won");
-  Label(panel, "SDLossesCaption", 0, 388, 160, 26, 20, kCream)->setText("Lost");
-  Label(panel, "SDLastWinCaption", 200, 388, 220, 26, 20, kCream)->setText("Last Win");
-  l.SDPlayerWins = Label(panel, "SDPlayerWins", -200, 352, 160, 40, 32, kGold, true);
-  l.SDPlayerLosses = Label(panel, "SDPlayerLosses", 0, 352, 160, 40, 32, kGold, true);
-  l.SDPlayerLastWin = Label(panel, "SDPlayerLastWin", 200, 352, 220, 36, 24, kCream);
+  addLabel(panel, "SDWinsCaption", -200, 388, 160, 26, 20, kCream)->setText("Won");
+  addLabel(panel, "SDLossesCaption", 0, 388, 160, 26, 20, kCream)->setText("Lost");
+  addLabel(panel, "SDLastWinCaption", 200, 388, 220, 26, 20, kCream)->setText("Last Win");
+  l.SDPlayerWins = addLabel(panel, "SDPlayerWins", -200, 352, 160, 40, 32, kGold, true);
+  l.SDPlayerLosses = addLabel(panel, "SDPlayerLosses", 0, 352, 160, 40, 32, kGold, true);
+  l.SDPlayerLastWin = addLabel(panel, "SDPlayerLastWin", 200, 352, 220, 36, 24, kCream);
 
-  Label(panel, "OpponentsCaption", 0, 296, 700, 30, 24, kGold, true)->setText("Opponents");
+  addLabel(panel, "OpponentsCaption", 0, 296, 700, 30, 24, kGold, true)->setText("Opponents");
   ColumnHeadings(panel, "Opponent", 264);
   l.OpponentContent = RowArea(panel, "OpponentRows", "OpponentContent", -106, 700);
   l.OpponentObject = RowTemplate(panel, "OpponentObject", false, "OppName", "", "OppWins",

@@ -153,7 +153,7 @@ using engine::Object;
 // keyboard focus stays on the panel while it is open.
 Object* SubScreen(Object* root, const char* name, const char* title, float h) {
   Object* screen =
-      Node(root, name, 0, 0, engine::Engine::kCanvasWidth, engine::Engine::kCanvasHeight);
+      addNode(root, name, 0, 0, engine::Engine::kCanvasWidth, engine::Engine::kCanvasHeight);
   auto& dim = screen->addComponent<engine::Image>();
   dim.setSprite(art::solid());
   dim.setTint({0, 0, 0, 190});
@@ -177,41 +177,42 @@ void DoneButton(Launcher& l, Object* panel) {
 void PictureOption(Object* parent, const char* value, const char* buttonName, const char* labelName,
                    engine::SpriteId sprite, float x, float y, float w, float h,
                    engine::Button** button, engine::Text** label, std::function<void()> choose) {
-  Object* o = Node(parent, buttonName, x, y, w, h);
+  Object* o = addNode(parent, buttonName, x, y, w, h);
   o->addComponent<engine::Image>().setSprite(sprite);
   *button = &o->addComponent<engine::Button>();
   (*button)->addListener(std::move(choose));
-  Object* ring = Node(o, "ChoiceRing", 0, 0, w + 22, h + 22);
+  Object* ring = addNode(o, "ChoiceRing", 0, 0, w + 22, h + 22);
   auto& ringImage = ring->addComponent<engine::Image>();
   ringImage.setSprite(art::focusRing());
   ringImage.setRaycastTarget(false);
   ring->setActive(false);
-  *label = Label(o, labelName, 0, -h / 2 - 32, w + 20, 34, 26, kUnmarked, true);
+  *label = addLabel(o, labelName, 0, -h / 2 - 32, w + 20, 34, 26, kUnmarked, true);
   (*label)->setText(value);
 }
 
 void BuildAdjustSpeed(Launcher& l, Object* root) {
   Object* panel = SubScreen(root, "AdjustSpeedScreenObject", "Game Speed", 520);
   l.AdjustSpeedScreenObject = panel->parent();
-  Label(panel, "AdjustSpeedHint", 0, 140, 640, 60, 24, kCream)
+  addLabel(panel, "AdjustSpeedHint", 0, 140, 640, 60, 24, kCream)
       ->setText("How fast the cards move on the table.\nThe next game plays at this speed.");
-  l.SpeedFactor = Label(panel, "SpeedFactor", 0, 56, 300, 56, 44, kGold, true);
-  Object* slider = Node(panel, "SpeedSlider", 0, -20, 540, 48);
+  l.SpeedFactor = addLabel(panel, "SpeedFactor", 0, 56, 300, 56, 44, kGold, true);
+  Object* slider = addNode(panel, "SpeedSlider", 0, -20, 540, 48);
   l.SpeedSlider = &slider->addComponent<engine::Slider>();
   l.SpeedSlider->setRange(-5, 5);
   l.SpeedSlider->setWholeNumbers(true);
   l.SpeedSlider->setValue(0, false);
   l.SpeedSlider->addValueListener([&l](float) { l.ChooseAdjustSpeed(); });
-  Label(panel, "SpeedSlowest", -230, -72, 120, 28, 20, kCream)->setText(Launcher::SpeedLabel(-5));
-  Label(panel, "SpeedNormal", 0, -72, 120, 28, 20, kCream)->setText(Launcher::SpeedLabel(0));
-  Label(panel, "SpeedFastest", 230, -72, 120, 28, 20, kCream)->setText(Launcher::SpeedLabel(5));
+  addLabel(panel, "SpeedSlowest", -230, -72, 120, 28, 20, kCream)
+      ->setText(Launcher::SpeedLabel(-5));
+  addLabel(panel, "SpeedNormal", 0, -72, 120, 28, 20, kCream)->setText(Launcher::SpeedLabel(0));
+  addLabel(panel, "SpeedFastest", 230, -72, 120, 28, 20, kCream)->setText(Launcher::SpeedLabel(5));
   DoneButton(l, panel);
 }
 
 void BuildWildCard(Launcher& l, Object* root) {
   Object* panel = SubScreen(root, "WildCardScreenObject", "Wild Card", 620);
   l.WildCardScreenObject = panel->parent();
-  Label(panel, "WildCardHint", 0, 176, 640, 60, 24, kCream)
+  addLabel(panel, "WildCardHint", 0, 176, 640, 60, 24, kCream)
       ->setText("The wild card fits any slot.\nThe other picture cards fit none.");
   // Shown by the rank's Heart (card identities 50 to 52).
   struct {
@@ -260,7 +261,7 @@ void BuildColorChoice(Object* panel, ColorOption (&options)[5], engine::SpriteId
 void BuildCardBack(Launcher& l, Object* root) {
   Object* panel = SubScreen(root, "CardBackgroundScreenObject", "Card Back", 620);
   l.CardBackgroundScreenObject = panel->parent();
-  Label(panel, "CardBackHint", 0, 186, 640, 30, 24, kCream)->setText("The back of every card.");
+  addLabel(panel, "CardBackHint", 0, 186, 640, 30, 24, kCream)->setText("The back of every card.");
   ColorOption options[5] = {
       {"Blue", "CardBackBlueButton", "CardBackBlueText", &l.CardBackBlueButton, &l.CardBackBlueText,
        1},
@@ -280,7 +281,8 @@ void BuildCardBack(Launcher& l, Object* root) {
 void BuildFieldColor(Launcher& l, Object* root) {
   Object* panel = SubScreen(root, "FieldColorScreenObject", "Table Color", 620);
   l.FieldColorScreenObject = panel->parent();
-  Label(panel, "FieldColorHint", 0, 186, 640, 30, 24, kCream)->setText("The cloth of the table.");
+  addLabel(panel, "FieldColorHint", 0, 186, 640, 30, 24, kCream)
+      ->setText("The cloth of the table.");
   ColorOption options[5] = {
       {"Blue", "FieldBlueButton", "FieldBlueText", &l.FieldBlueButton, &l.FieldBlueText, 1},
       {"Green", "FieldGreenButton", "FieldGreenText", &l.FieldGreenButton, &l.FieldGreenText, 2},

@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
+#include "engine/SceneBuilding.h"
 #include "engine/Widgets.h"
 #include "platform/DebugMode.h"
 #include "table/KeyboardFocus.h"
@@ -22,6 +23,8 @@
 namespace table {
 namespace {
 
+using engine::addLabel;
+using engine::addNode;
 using engine::Color;
 using engine::Object;
 
@@ -30,28 +33,9 @@ constexpr Color kCream{250, 244, 220, 255};
 constexpr Color kGold{255, 214, 90, 255};
 constexpr Color kDark{30, 30, 30, 255};
 
-Object* Node(Object* parent, const char* name, float x, float y, float w, float h) {
-  Object* o = parent->addChild(name);
-  o->setLocalPosition({x, y, 0});
-  o->setSize({w, h});
-  return o;
-}
-
-engine::Text* Label(Object* parent, const char* name, float x, float y, float w, float h,
-                    float fontSize, Color color = kWhite, bool bold = false,
-                    engine::Align align = engine::Align::Center) {
-  Object* o = Node(parent, name, x, y, w, h);
-  auto& t = o->addComponent<engine::Text>();
-  t.setFontSize(fontSize);
-  t.setColor(color);
-  t.setBold(bold);
-  t.setAlign(align);
-  return &t;
-}
-
 engine::Image* Picture(Object* parent, const char* name, float x, float y, float w, float h,
                        engine::SpriteId sprite) {
-  Object* o = Node(parent, name, x, y, w, h);
+  Object* o = addNode(parent, name, x, y, w, h);
   auto& image = o->addComponent<engine::Image>();
   image.setSprite(sprite);
   return &image;
@@ -60,10 +44,10 @@ engine::Image* Picture(Object* parent, const char* name, float x, float y, float
 // A panel with a centred text; hidden until the game shows it.
 Object* Panel(Object* parent, const char* name, float y, float w, float h, const char* textName,
               engine::Text** text, float fontSize) {
-  Object* panel = Node(parent, name, 0, y, w, h);
+  Object* panel = addNode(parent, name, 0, y, w, h);
   panel->addComponent<engine::Image>().setSprite(art::panel());
   panel->addComponent<engine::FadeGroup>();
-  engine::Text* t = Label(panel, textName, 0, 0, w - 40, h - 40, fontSize, kGold, true);
+  engine::Text* t = addLabel(panel, textName, 0, 0, w - 40, h - 40, fontSize, kGold, true);
   if (text != nullptr) *text = t;
   panel->setActive(false);
   return panel;
@@ -72,14 +56,14 @@ Object* Panel(Object* parent, const char* name, float y, float w, float h, const
 Object* PlayerBox(Object* parent, const char* name, float x, const char* typeName,
                   engine::Text** typeText, const char* nameName, engine::Text** nameText,
                   const char* scoreName, engine::Text** scoreText) {
-  Object* box = Node(parent, name, x, 560, 380, 140);
+  Object* box = addNode(parent, name, x, 560, 380, 140);
   box->addComponent<engine::Image>().setSprite(art::panel());
   box->addComponent<engine::FadeGroup>();
-  *typeText = Label(box, typeName, 0, 46, 360, 30, 22, kCream);
-  *nameText = Label(box, nameName, 0, 12, 360, 40, 32, kWhite, true);
-  Label(box, "HandsWonCaption", -40, -28, 200, 30, 22, kCream, false, engine::Align::Right)
+  *typeText = addLabel(box, typeName, 0, 46, 360, 30, 22, kCream);
+  *nameText = addLabel(box, nameName, 0, 12, 360, 40, 32, kWhite, true);
+  addLabel(box, "HandsWonCaption", -40, -28, 200, 30, 22, kCream, false, engine::Align::Right)
       ->setText("Hands Won:");
-  *scoreText = Label(box, scoreName, 90, -28, 60, 34, 28, kGold, true, engine::Align::Left);
+  *scoreText = addLabel(box, scoreName, 90, -28, 60, 34, 28, kGold, true, engine::Align::Left);
   return box;
 }
 
@@ -87,11 +71,11 @@ Object* PlayerBox(Object* parent, const char* name, float x, const char* typeNam
 Object* MakeButton(Object* parent, const char* name, const char* textName, const char* caption,
                    float x, float y, float w, float h, float fontSize,
                    std::function<void()> press) {
-  Object* o = Node(parent, name, x, y, w, h);
+  Object* o = addNode(parent, name, x, y, w, h);
   o->addComponent<engine::Image>().setSprite(art::button());
   o->addComponent<engine::Button>().addListener(std::move(press));
   o->addComponent<ButtonMgr>();
-  engine::Text* t = Label(o, textName, 0, 0, w - 20, h - 10, fontSize, kDark, true);
+  engine::Text* t = addLabel(o, textName, 0, 0, w - 20, h - 10, fontSize, kDark, true);
   t->setText(caption);
   t->object().addComponent<engine::FadeGroup>();
   return o;
@@ -126,23 +110,23 @@ void buildTableScene(engine::Scene& scene) {
                          &pp.PlayerName, "PlayerScore", &pp.PlayerScore);
   pp.GuestBox = PlayerBox(&root, "GuestBox", 200, "GuestTypeText", &pp.GuestTypeText,
                           "OpponentName", &pp.OpponentName, "OpponentScore", &pp.OpponentScore);
-  pp.ComputerPlayText =
-      Label(&root, "ComputerPlayText", 200, 466, 380, 40, 16, kCream, false, engine::Align::Center);
-  pp.StatusText = Label(&root, "StatusText", 0, 414, 760, 36, 28, kWhite, true);
-  pp.DebugText = Label(&root, "DebugText", -300, 628, 200, 20, 12, Color{255, 255, 255, 110},
-                       false, engine::Align::Left);
+  pp.ComputerPlayText = addLabel(&root, "ComputerPlayText", 200, 466, 380, 40, 16, kCream, false,
+                                 engine::Align::Center);
+  pp.StatusText = addLabel(&root, "StatusText", 0, 414, 760, 36, 28, kWhite, true);
+  pp.DebugText = addLabel(&root, "DebugText", -300, 628, 200, 20, 12, Color{255, 255, 255, 110},
+                          false, engine::Align::Left);
   // The counter line is a debugging aid.
   pp.DebugText->object().setActive(platform::debugMode());
 
   // Slot markers, behind the cards: each carries its slot's number and lies where
   // the slot's card belongs (SlotMarkers moves them, bringing them to the front of
   // their own group only).
-  Object* markers = Node(&root, "SlotMarkers", 0, 0, 0, 0);
+  Object* markers = addNode(&root, "SlotMarkers", 0, 0, 0, 0);
   auto slotMarker = [&](const char* prefix, int s) {
     char name[16];
     std::snprintf(name, sizeof name, "%s%02d", prefix, s);
     Object* marker = &Picture(markers, name, 0, 0, cw, ch, art::slotMarker())->object();
-    Label(marker, "SlotNumber", 0, 0, cw, 76, 64, Color{250, 244, 220, 150}, true)
+    addLabel(marker, "SlotNumber", 0, 0, cw, 76, 64, Color{250, 244, 220, 150}, true)
         ->setText(SlotMarkers::Label(s));
     marker->setActive(false);
     return marker;
@@ -152,20 +136,21 @@ void buildTableScene(engine::Scene& scene) {
   root.addComponent<SlotMarkers>();
 
   // The three piles and their captions.
-  pp.DrawImage = Picture(&root, "DrawImage", pp.drawPositionX, pp.drawPositionY, cw, ch,
-                         art::blankCard());
+  pp.DrawImage =
+      Picture(&root, "DrawImage", pp.drawPositionX, pp.drawPositionY, cw, ch, art::blankCard());
   pp.ActiveImage = Picture(&root, "ActiveImage", pp.activePositionX, pp.activePositionY, cw, ch,
                            art::blankCard());
-  pp.DiscardImage = Picture(&root, "DiscardImage", pp.discardPositionX, pp.discardPositionY, cw,
-                            ch, art::blankCard());
+  pp.DiscardImage = Picture(&root, "DiscardImage", pp.discardPositionX, pp.discardPositionY, cw, ch,
+                            art::blankCard());
   for (auto* pile : {pp.DrawImage, pp.ActiveImage, pp.DiscardImage}) pile->setRaycastTarget(false);
-  Label(&root, "DrawCaption", pp.drawPositionX, -500, 120, 26, 20, kCream)->setText("Draw");
-  Label(&root, "ActiveCaption", pp.activePositionX, -500, 120, 26, 20, kCream)->setText("Active");
-  Label(&root, "DiscardCaption", pp.discardPositionX, -500, 120, 26, 20, kCream)
+  addLabel(&root, "DrawCaption", pp.drawPositionX, -500, 120, 26, 20, kCream)->setText("Draw");
+  addLabel(&root, "ActiveCaption", pp.activePositionX, -500, 120, 26, 20, kCream)
+      ->setText("Active");
+  addLabel(&root, "DiscardCaption", pp.discardPositionX, -500, 120, 26, 20, kCream)
       ->setText("Discard");
 
   // The four cards of the wild rank, fanned left of the piles.
-  Label(&root, "WildCardCaption", -270, -330, 200, 26, 20, kCream)->setText("Wild Cards");
+  addLabel(&root, "WildCardCaption", -270, -330, 200, 26, 20, kCream)->setText("Wild Cards");
   engine::Image** wild[] = {&pp.WildCard1, &pp.WildCard2, &pp.WildCard3, &pp.WildCard4};
   const char* wildNames[] = {"WildCard1", "WildCard2", "WildCard3", "WildCard4"};
   for (int i = 0; i < 4; ++i) {
@@ -174,17 +159,17 @@ void buildTableScene(engine::Scene& scene) {
   }
 
   // Card views, one per deck position: "Card01" to "Card52".
-  Object* cards = Node(&root, "Cards", 0, 0, 0, 0);
+  Object* cards = addNode(&root, "Cards", 0, 0, 0, 0);
   for (int k = 1; k <= 52; ++k) {
     char name[8];
     std::snprintf(name, sizeof name, "Card%02d", k);
-    Object* view = Node(cards, name, pp.drawPositionX, pp.drawPositionY, cw, ch);
+    Object* view = addNode(cards, name, pp.drawPositionX, pp.drawPositionY, cw, ch);
     pp.CardObjects[k] = view;
     pp.CardSprites[k] = &view->addComponent<engine::Image>();
     pp.CardSprites[k]->setSprite(art::cardBack(1));
     view->addComponent<engine::FadeGroup>();
     view->addComponent<CardMgr>();
-    pp.CardLabels[k] = Label(view, "CardLabel", 0, -ch / 2 - 14, cw, 24, 18, kWhite);
+    pp.CardLabels[k] = addLabel(view, "CardLabel", 0, -ch / 2 - 14, cw, 24, 18, kWhite);
   }
   // The keyboard's focus ring, over the cards and under the panels.
   engine::Image* ring = Picture(&root, "FocusRing", 0, 0, cw + 18, ch + 18, art::focusRing());
@@ -192,25 +177,27 @@ void buildTableScene(engine::Scene& scene) {
   root.addComponent<TableKeyboard>().ring = &ring->object();
 
   // The action button and the hint line.
-  pp.ActionButtonObject = Node(&root, "ActionButtonObject", 0, -548, 300, 66);
+  pp.ActionButtonObject = addNode(&root, "ActionButtonObject", 0, -548, 300, 66);
   pp.ActionButtonObject->addComponent<engine::Image>().setSprite(art::button());
   pp.ActionButton = &pp.ActionButtonObject->addComponent<engine::Button>();
   auto& actionButton = pp.ActionButtonObject->addComponent<ActionPassPlayButton>();
   pp.ActionButton->addListener([&actionButton] { actionButton.ClickActionButton(); });
   pp.ActionButtonObject->addComponent<ButtonMgr>();
   pp.ActionButtonText =
-      Label(pp.ActionButtonObject, "ActionButtonText", 0, 0, 280, 56, 30, kDark, true);
+      addLabel(pp.ActionButtonObject, "ActionButtonText", 0, 0, 280, 56, 30, kDark, true);
   pp.ActionButtonText->object().addComponent<engine::FadeGroup>();
 
   MakeButton(&root, "LeaveButton", "LeaveButtonText", "Leave", -318, -548, 140, 56, 26,
              [&pp] { pp.LeaveTheGame(); });
 
-  pp.MessageText = Label(&root, "MessageText", 0, -603, 780, 30, 21, kCream);
+  pp.MessageText = addLabel(&root, "MessageText", 0, -603, 780, 30, 21, kCream);
   pp.MessageText->object().addComponent<engine::FadeGroup>().setAlpha(0);
 
   // Announcements and dialogs, drawn over the table.
-  pp.WinHandScreen = Panel(&root, "WinHandScreen", 40, 620, 300, "WinHandText", &pp.WinHandText, 44);
-  pp.WinGameScreen = Panel(&root, "WinGameScreen", 40, 660, 360, "WinGameText", &pp.WinGameText, 48);
+  pp.WinHandScreen =
+      Panel(&root, "WinHandScreen", 40, 620, 300, "WinHandText", &pp.WinHandText, 44);
+  pp.WinGameScreen =
+      Panel(&root, "WinGameScreen", 40, 660, 360, "WinGameText", &pp.WinGameText, 48);
   engine::ParticleEffect** fireworks[] = {&pp.Fireworks1, &pp.Fireworks2, &pp.Fireworks3,
                                           &pp.Fireworks4};
   const char* fireworkNames[] = {"Fireworks1", "Fireworks2", "Fireworks3", "Fireworks4"};
@@ -220,7 +207,7 @@ void buildTableScene(engine::Scene& scene) {
   const float fireworkX[] = {-200, 200, -200, 200}, fireworkY[] = {230, 230, -470, -470};
   const std::uint32_t fireworkSeeds[] = {0x9e3779b9u, 0x85ebca6bu, 0xc2b2ae35u, 0x27d4eb2fu};
   for (int i = 0; i < 4; ++i) {
-    Object* fw = Node(pp.WinGameScreen, fireworkNames[i], fireworkX[i], fireworkY[i], 0, 0);
+    Object* fw = addNode(pp.WinGameScreen, fireworkNames[i], fireworkX[i], fireworkY[i], 0, 0);
     *fireworks[i] = &fw->addComponent<engine::ParticleEffect>();
     (*fireworks[i])->setSeed(fireworkSeeds[i]);
   }
@@ -228,10 +215,9 @@ void buildTableScene(engine::Scene& scene) {
   Object* leaveText = pp.LeaveGameScreen->find("LeaveGameText");
   leaveText->setLocalPosition({0, 60, 0});
   leaveText->setSize({560, 120});
-  leaveText->getComponent<engine::Text>()->setText(
-      "Leave The Game?\nIt will not be counted.");
-  MakeButton(pp.LeaveGameScreen, "CancelLeaveButton", "CancelLeaveButtonText", "Keep Playing",
-             -140, -80, 240, 64, 28, [&pp] { pp.CancelLeaveTheGame(); });
+  leaveText->getComponent<engine::Text>()->setText("Leave The Game?\nIt will not be counted.");
+  MakeButton(pp.LeaveGameScreen, "CancelLeaveButton", "CancelLeaveButtonText", "Keep Playing", -140,
+             -80, 240, 64, 28, [&pp] { pp.CancelLeaveTheGame(); });
   MakeButton(pp.LeaveGameScreen, "AcceptLeaveButton", "AcceptLeaveButtonText", "Leave", 140, -80,
              240, 64, 28, [&pp] { pp.AcceptLeaveTheGame(); });
   pp.ExitingTheGameScreen =
