@@ -3,6 +3,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -32,6 +34,24 @@ inline engine::Object* box(engine::Object& parent, const char* name, engine::Vec
   o->setSize(size);
   o->setLocalPosition(pos);
   return o;
+}
+
+// A key by name ("Tab", "Shift+Tab", "Return"), as the keyboard gives it, then the
+// frame that handles it. Returns false for a name that is no key.
+inline bool pressKey(engine::Engine& engine, std::string_view name) {
+  auto k = engine::keyPressFromName(name);
+  if (!k) return false;
+  engine::InputEvent e{engine::InputEvent::Kind::Key, {}, k->key, {}};
+  e.shift = k->shift;
+  engine.pushEvent(e);
+  engine.runFrame();
+  return true;
+}
+
+// The name of the object whose widget holds the keyboard focus; "-" when none does.
+inline std::string focusName(const engine::Engine& engine) {
+  const engine::Component* f = engine.focused();
+  return f != nullptr ? f->object().name() : "-";
 }
 
 }  // namespace enginetest

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineHarness.h"
 #include "engine/Widgets.h"
 #include "menus/ScreensFixture.h"
 #include "platform/Network.h"
@@ -239,38 +240,21 @@ TEST_F(LauncherScreens, EscapeGoesOneScreenBack) {
       else
         launcher().DisplayScreen(name);
     }
-    engine::InputEvent escape;
-    escape.kind = engine::InputEvent::Kind::Key;
-    escape.key = engine::Key::Escape;
-    engine_->pushEvent(escape);
-    Frames(1);
+    enginetest::pressKey(*engine_, "Escape");
     EXPECT_EQ(Shown(), c.shown);
   }
   // The error pop-up goes first.
   launcher().DisplayScreen("Settings Screen");
   launcher().DisplayErrorMsg("No connection");
-  engine::InputEvent escape;
-  escape.kind = engine::InputEvent::Kind::Key;
-  escape.key = engine::Key::Escape;
-  engine_->pushEvent(escape);
-  Frames(1);
+  enginetest::pressKey(*engine_, "Escape");
   EXPECT_FALSE(launcher().ErrorScreen->visible());
   EXPECT_EQ(Shown(), Names{"Settings Screen"});
 }
 
 TEST_F(LauncherScreens, KeysStayOnAPanelOverAScreenAndComeBackWhenItCloses) {
   OpenLauncher();
-  auto key = [this](const char* name) {
-    auto k = engine::keyPressFromName(name);
-    engine::InputEvent e{engine::InputEvent::Kind::Key, {}, k->key, {}};
-    e.shift = k->shift;
-    engine_->pushEvent(e);
-    Frames(1);
-  };
-  auto focus = [this] {
-    engine::Component* f = engine_->focused();
-    return f != nullptr ? f->object().name() : std::string("-");
-  };
+  auto key = [this](const char* name) { ASSERT_TRUE(enginetest::pressKey(*engine_, name)); };
+  auto focus = [this] { return enginetest::focusName(*engine_); };
   auto below = [this](const engine::Object* panel) {
     engine::Component* f = engine_->focused();
     for (const engine::Object* o = f != nullptr ? &f->object() : nullptr; o; o = o->parent())
