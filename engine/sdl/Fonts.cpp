@@ -40,49 +40,65 @@ bool Fonts::init() {
 }
 
 void Fonts::clear() {
-  for (auto& e : open_) TTF_CloseFont(e.font);
-  open_.clear();
+  auto close = [](Face& f) {
+    if (f.font) TTF_CloseFont(f.font);
+    f = Face{};
+  };
+  for (Face& f : main_) close(f);
+  for (FontFile& f : files_) close(f.face);
 }
 
-void Fonts::trim() {
-  while (open_.size() > kMaxOpen) {
-    TTF_CloseFont(open_.back().font);
-    open_.pop_back();
-  }
+std::size_t Fonts::openCount() const {
+  std::size_t n = (main_[0].font ? 1 : 0) + (main_[1].font ? 1 : 0);
+  for (const FontFile& f : files_) n += f.face.font ? 1 : 0;
+  return n;
 }
 
-TTF_Font* Fonts::open(int file, int pixelSize, bool bold) {
-  pixelSize = std::clamp(pixelSize, 1, 1000);
-  for (auto it = open_.begin(); it != open_.end(); ++it) {
-    if (it->file == file && it->size == pixelSize && it->bold == bold) {
-      open_.splice(open_.begin(), open_, it);
-      return it->font;
-    }
-  }
+TTF_Font* Fonts::opened(int file, bool bold, int pixelSize) {
+  Face& face = file < 0 ? main_[bold ? 1 : 0] : files_[static_cast<std::size_t>(file)].face;
+  if (face.font || face.failed) return face.font;
   if (!init()) return nullptr;
-  TTF_Font* font = nullptr;
+  pixelSize = std::clamp(pixelSize, 1, 1000);
   if (file < 0) {
     const std::string& path = bold ? bold_ : regular_;
-    font = TTF_OpenFont(path.c_str(), pixelSize);
-    if (!font && !failureLogged_) {
+    face.font = TTF_OpenFont(path.c_str(), pixelSize);
+    if (!face.font && !failureLogged_) {
       failureLogged_ = true;
       consoleLog("fonts: cannot open " + path + ": " + TTF_GetError());
     }
   } else {
     const FontFile& f = files_[static_cast<std::size_t>(file)];
-    font = TTF_OpenFontIndex(f.path.c_str(), pixelSize, f.index);
-    if (!font) consoleLog("fonts: cannot open " + f.path + ": " + TTF_GetError());
+    face.font = TTF_OpenFontIndex(f.path.c_str(), pixelSize, f.index);
+    if (!face.font) consoleLog("fonts: cannot open " + f.path + ": " + TTF_GetError());
   }
+  if (!face.font) {
+    face.failed = true;
+    return nullptr;
+  }
+  TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+  face.size = pixelSize;
+  return face.font;
+}
+
+TTF_Font* Fonts::sized(int file, bool bold, int pixelSize) {
+  pixelSize = std::clamp(pixelSize, 1, 1000);
+  TTF_Font* font = opened(file, bold, pixelSize);
   if (!font) return nullptr;
-  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  // The fonts a line is being drawn with were used last, so they are never the ones
-  // closed here (a line would need more than kMaxOpen fonts).
-  open_.push_front({file, pixelSize, bold, font});
-  trim();
+  Face& face = file < 0 ? main_[bold ? 1 : 0] : files_[static_cast<std::size_t>(file)].face;
+  // Resizing drops the font's cached glyphs, so only when the size changes.
+  if (face.size != pixelSize) {
+    if (TTF_SetFontSize(font, pixelSize) != 0) {
+      consoleLog(std::string("fonts: cannot set a font to ") + std::to_string(pixelSize) +
+                 " pixels: " + TTF_GetError());
+      face.size = 0;  // unknown now: set again next time
+      return nullptr;
+    }
+    face.size = pixelSize;
+  }
   return font;
 }
 
-TTF_Font* Fonts::get(int pixelSize, bool bold) { return open(-1, pixelSize, bold); }
+TTF_Font* Fonts::get(int pixelSize, bool bold) { return sized(-1, bold, pixelSize); }
 
 int Fonts::fallbackFileIndex(char32_t c, bool bold) {
   std::uint32_t key = static_cast<std::uint32_t>(c) | (bold ? 0x80000000u : 0);
@@ -118,7 +134,7 @@ int Fonts::fallbackFileIndex(char32_t c, bool bold) {
       if (path != regular_ && path != bold_) {
         auto same = [&](const FontFile& f) { return f.path == path && f.index == index; };
         auto it = std::find_if(files_.begin(), files_.end(), same);
-        if (it == files_.end()) it = files_.insert(files_.end(), {path, index});
+        if (it == files_.end()) it = files_.insert(files_.end(), {path, index, Face{}});
         found = static_cast<int>(it - files_.begin());
       }
     }
@@ -135,12 +151,13 @@ TTF_Font* Fonts::fallbackFor(char32_t c, int pixelSize, bool bold) {
   if (main && TTF_GlyphIsProvided32(main, static_cast<Uint32>(c))) return main;
   int file = fallbackFileIndex(c, bold);
   if (file < 0) return main;
-  TTF_Font* f = open(file, pixelSize, bold);
+  TTF_Font* f = sized(file, bold, pixelSize);
   return f ? f : main;
 }
 
 std::string Fonts::fallbackFile(char32_t c, bool bold) {
-  TTF_Font* main = get(16, bold);
+  // Whether a font has a glyph does not depend on its size.
+  TTF_Font* main = opened(-1, bold, 16);
   if (main && TTF_GlyphIsProvided32(main, static_cast<Uint32>(c))) return {};
   int file = fallbackFileIndex(c, bold);
   return file < 0 ? std::string() : files_[static_cast<std::size_t>(file)].path;
@@ -170,10 +187,20 @@ std::vector<Fonts::Run> Fonts::runs(std::string_view line, int pixelSize, bool b
 }
 
 int Fonts::measure(std::string_view line, int pixelSize, bool bold) {
+  std::string key = std::to_string(pixelSize);
+  key += bold ? 'b' : 'r';
+  key += line;
+  if (auto it = widths_.find(key); it != widths_.end()) return it->second;
   int total = 0;
-  for (const Run& r : runs(line, pixelSize, bold)) {
+  std::vector<Run> parts = runs(line, pixelSize, bold);
+  for (const Run& r : parts) {
     int w = 0, h = 0;
     if (TTF_SizeUTF8(r.font, r.text.c_str(), &w, &h) == 0) total += w;
+  }
+  // A missing font is not remembered as a width of 0.
+  if (!parts.empty()) {
+    if (widths_.size() >= kMaxWidths) widths_.clear();
+    widths_.emplace(std::move(key), total);
   }
   return total;
 }

@@ -1,11 +1,11 @@
 // The fonts of the window back-end: DejaVu Sans and Sans Bold through SDL2_ttf, and
 // for characters they lack (Chinese, Japanese, Korean, scripts DejaVu does not
-// cover) a fallback font that fontconfig picks for the character. Every font is
-// opened on first use, per pixel size, and kept in a small bounded set.
+// cover) a fallback font that fontconfig picks for the character. Each font file is
+// opened once, on first use, and kept open; asking for another pixel size resizes it
+// (one FreeType face and one shaping font per file instead of one per size).
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,53 +22,65 @@ class Fonts {
   Fonts(const Fonts&) = delete;
   Fonts& operator=(const Fonts&) = delete;
 
+  // A handle handed out is set to the pixel size it was asked at until the font is
+  // next asked for at another size (by any caller, through any of these calls): use
+  // it at once, and ask again rather than keep it.
+
   // The main font at this pixel (em) size, or nullptr when the font files cannot be
-  // opened (logged once). A handle stays valid while fewer than kMaxOpen other fonts
-  // have been asked for since.
+  // opened (logged once).
   TTF_Font* get(int pixelSize, bool bold);
   // The font to draw `c` with: the main font when it has the glyph, else the
   // fallback fontconfig finds for it (nullptr when none has it: the main font's box).
   TTF_Font* fallbackFor(char32_t c, int pixelSize, bool bold);
   // The file a character's fallback comes from ("" when the main font has it or
-  // nothing does); for tests and diagnostics.
+  // nothing does); for tests and diagnostics. Resizes no font.
   std::string fallbackFile(char32_t c, bool bold);
 
-  // A line cut into runs that one font each draws.
+  // A line cut into runs that one font each draws, every font set to pixelSize.
   struct Run {
     TTF_Font* font;
     std::string text;
   };
   std::vector<Run> runs(std::string_view line, int pixelSize, bool bold);
-  // The width in pixels of a line drawn run by run.
+  // The width in pixels of a line drawn run by run. Widths are remembered (up to
+  // kMaxWidths lines): shrink-to-fit and the caret measure the same lines at the same
+  // sizes every frame, and a font resized in between has lost its glyphs' metrics.
   int measure(std::string_view line, int pixelSize, bool bold);
+  static constexpr std::size_t kMaxWidths = 512;
 
-  // Closes the least recently used fonts beyond kMaxOpen.
-  void trim();
+  // Closes every font; they open again when next asked for.
   void clear();
-
-  static constexpr std::size_t kMaxOpen = 12;
+  // How many fonts are open now; for tests and diagnostics.
+  std::size_t openCount() const;
 
  private:
-  struct Entry {
-    int file;  // -1: the main font; else an index into files_
-    int size;
-    bool bold;
-    TTF_Font* font;
+  // One open font file and the pixel size it is set to.
+  struct Face {
+    TTF_Font* font = nullptr;
+    int size = 0;
+    bool failed = false;  // could not be opened: not tried again
   };
   struct FontFile {
     std::string path;
     long index;
+    Face face;
   };
   bool init();
-  TTF_Font* open(int file, int pixelSize, bool bold);
+  // The font of main weight `bold` (file -1) or of files_[file], opened at pixelSize
+  // when not yet open.
+  TTF_Font* opened(int file, bool bold, int pixelSize);
+  // The same, set to pixelSize.
+  TTF_Font* sized(int file, bool bold, int pixelSize);
   int fallbackFileIndex(char32_t c, bool bold);  // -1: none
 
-  std::list<Entry> open_;  // most recently used first
+  Face main_[2];  // regular, bold
   bool initTried_ = false, initOk_ = false, failureLogged_ = false;
   std::string regular_, bold_;
   std::vector<FontFile> files_;
   // Per character and weight (bit 31): the fallback file, -1 for none.
   std::unordered_map<std::uint32_t, int> fallbackOf_;
+  // Keyed by the pixel size, the weight ('b' or 'r') and the line.
+  std::unordered_map<std::string, int> widths_;
   bool fontconfigTried_ = false, fontconfigOk_ = false;
 };
 

@@ -25,14 +25,17 @@ SDL_Surface* TextTextures::renderLine(const std::string& line, int pixelSize, bo
   std::vector<Fonts::Run> runs = fonts_->runs(line, pixelSize, bold);
   if (runs.size() == 1)
     return TTF_RenderUTF8_Blended(runs[0].font, line.c_str(), {255, 255, 255, 255});
-  // Runs in different fonts side by side on one baseline.
+  // Runs in different fonts side by side on one baseline; every run's font is at
+  // pixelSize until the fonts are asked for again, so all is read in this loop.
   std::vector<SDL_Surface*> parts;
+  std::vector<int> ascents;
   int width = 0, ascent = 0, descent = 0;
   for (const Fonts::Run& r : runs) {
     SDL_Surface* s = TTF_RenderUTF8_Blended(r.font, r.text.c_str(), {255, 255, 255, 255});
-    parts.push_back(s);
-    if (!s) continue;
     int a = TTF_FontAscent(r.font);
+    parts.push_back(s);
+    ascents.push_back(a);
+    if (!s) continue;
     width += s->w;
     ascent = std::max(ascent, a);
     descent = std::max(descent, s->h - a);
@@ -48,7 +51,7 @@ SDL_Surface* TextTextures::renderLine(const std::string& line, int pixelSize, bo
       SDL_Surface* s = parts[i];
       if (!s) continue;
       SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);  // the runs do not overlap
-      SDL_Rect dst{x, ascent - TTF_FontAscent(runs[i].font), s->w, s->h};
+      SDL_Rect dst{x, ascent - ascents[i], s->w, s->h};
       SDL_BlitSurface(s, nullptr, out, &dst);
       x += s->w;
     }
@@ -81,16 +84,19 @@ const TextTextures::Entry* TextTextures::get(const std::string& text, int pixelS
   if (text.find_first_not_of(" \n\t") == std::string::npos) return nullptr;
   TTF_Font* font = fonts_->get(pixelSize, bold);
   if (!font) return nullptr;
+  // Read now: the drawing below asks the fonts again, and a handle is only sure to
+  // be at this size until then.
+  const int fontHeight = TTF_FontHeight(font);
+  int skip = TTF_FontLineSkip(font);
 
   std::vector<SDL_Surface*> lines;
-  int skip = TTF_FontLineSkip(font);
   std::size_t pos = 0;
   while (true) {
     std::size_t end = text.find('\n', pos);
     std::string line = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
     SDL_Surface* s = line.empty() ? nullptr : renderLine(line, pixelSize, bold);
     // A line with taller fallback glyphs pushes the lines apart.
-    if (s && s->h > TTF_FontHeight(font)) skip = std::max(skip, s->h);
+    if (s && s->h > fontHeight) skip = std::max(skip, s->h);
     lines.push_back(s);
     if (end == std::string::npos) break;
     pos = end + 1;
@@ -98,7 +104,7 @@ const TextTextures::Entry* TextTextures::get(const std::string& text, int pixelS
   int width = 1;
   for (SDL_Surface* s : lines)
     if (s) width = std::max(width, s->w);
-  int lastHeight = lines.back() ? lines.back()->h : TTF_FontHeight(font);
+  int lastHeight = lines.back() ? lines.back()->h : fontHeight;
   int height = std::max(1, static_cast<int>(lines.size() - 1) * skip + lastHeight);
 
   Entry e;
