@@ -62,6 +62,13 @@ std::string Currency(double value) {
   return Format(formatter, value);
 }
 
+// "$" and the text. (Put in front rather than concatenated: GCC 12 at -O3 warns
+// wrongly about an overlapping copy in `"$" + text`.)
+std::string Dollar(std::string text) {
+  text.insert(0, 1, '$');
+  return text;
+}
+
 // "$" + the value scaled to its thousand (1 to 999.x) with `decimals` decimals + the
 // suffix of that thousand. The mantissa and exponent are those of the value written
 // with 7 significant digits, so 999,999.9 counts as 1.000000 times 10 to the 6.
@@ -69,7 +76,7 @@ std::string Abbreviated(double value, int decimals) {
   char text[32];
   const auto [end, ec] =
       std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 6);
-  if (ec != std::errc()) return "$" + Fixed(value, decimals, false);
+  if (ec != std::errc()) return Dollar(Fixed(value, decimals, false));
   // text is "d.dddddde+XX".
   std::int32_t digits = text[0] - '0';
   for (int i = 2; i < 8; ++i) digits = digits * 10 + (text[i] - '0');
@@ -82,7 +89,7 @@ std::string Abbreviated(double value, int decimals) {
   float power = 1.0f;
   for (int i = 0; i < exponent % 3; ++i) power *= 10.0f;
   const float scaled = mantissa * power;
-  return "$" + Fixed(scaled, decimals, false) + names()[index - 1];
+  return Dollar(Fixed(scaled, decimals, false) + names()[index - 1]);
 }
 
 // Values that are not numbers or infinite have no thousand: they stay in the style's
@@ -96,10 +103,10 @@ bool Abbreviates(double value, double threshold) {
 const std::array<std::string, 681>& names() {
   static const std::array<std::string, 681> table = [] {
     std::array<std::string, 681> t;
-    t[1] = "K";
-    t[2] = "M";
-    t[3] = "B";
-    t[4] = "T";
+    // One letter each, filled in rather than copied from literals: GCC 12 at -O3 warns
+    // wrongly about overlapping copies for the latter.
+    const char shortScale[] = {'K', 'M', 'B', 'T'};
+    for (int i = 0; i < 4; ++i) t[1 + i].assign(1, shortScale[i]);
     for (int first = 0; first < 26; ++first)
       for (int second = 0; second < 26; ++second)
         t[5 + 26 * first + second] = {static_cast<char>('a' + first),
@@ -116,7 +123,7 @@ std::string Pluralize(std::int64_t inputNumber, const std::string& singleWord,
 
 std::string ToNormalString(double dummyValue) {
   if (dummyValue == 0) return "$0.00";
-  if (!Abbreviates(dummyValue, 1e6)) return "$" + Fixed(dummyValue, 2, true);
+  if (!Abbreviates(dummyValue, 1e6)) return Dollar(Fixed(dummyValue, 2, true));
   return Abbreviated(dummyValue, 3);
 }
 
@@ -128,7 +135,7 @@ std::string ToShortString(double dummyValue) {
 
 std::string ToTruncString(double dummyValue) {
   if (dummyValue == 0) return "0";
-  if (!Abbreviates(dummyValue, 1e6)) return "$" + Fixed(dummyValue, 0, true);
+  if (!Abbreviates(dummyValue, 1e6)) return Dollar(Fixed(dummyValue, 0, true));
   return Abbreviated(dummyValue, 0);
 }
 
