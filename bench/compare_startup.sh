@@ -6,6 +6,9 @@
 #                  its table), median of RUNS runs; goal: ours at most a third
 #   PSS            proportional memory (smaps_rollup) 5 s after the start; goal: ours
 #                  at most a third. Ours is also read in the launcher after the splash.
+#                  Pages of a library are shared among all processes mapping it, so
+#                  run this on a quiet machine: other programs with the same libraries
+#                  (another copy of the game, a test run) make the figures smaller.
 #   CPU            our launcher's processor time over 10 s of idling after the splash
 #                  (the splash skipped by a click with xdotool)
 # Usage: bench/compare_startup.sh [path/to/tenslots]   (RUNS=N, default 5)
