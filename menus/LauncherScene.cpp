@@ -24,6 +24,7 @@ namespace {
 using engine::Align;
 using engine::Object;
 using engine::Text;
+using engine::TextFit;
 
 // A name entry: a dark field in the table's type, under the name rules.
 Object* NameEntry(Object* parent, const char* name, float x, float y, Text* hint) {
@@ -55,9 +56,13 @@ void RecordColumn(Object* parent, float x, const char* caption, Text** name, con
                   Text** lastWin, const char* lastWinName) {
   addLabel(parent, (std::string(caption) + "Caption").c_str(), x, 0, 320, 30, 24, kCream)
       ->setText(caption);
+  // A name of 20 wide letters or a large count shrinks to its column, never over the other.
   *name = addLabel(parent, nameName, x, -40, 340, 40, 30, kWhite, true);
+  (*name)->setFit(TextFit::Shrink, 16);
   *wins = addLabel(parent, winsName, x - 90, -84, 140, 34, 26, kGold, true, Align::Center);
+  (*wins)->setFit(TextFit::Shrink);
   *losses = addLabel(parent, lossesName, x + 90, -84, 140, 34, 26, kGold, true, Align::Center);
+  (*losses)->setFit(TextFit::Shrink);
   addLabel(parent, (std::string(caption) + "WinsCaption").c_str(), x - 90, -116, 140, 24, 18,
            kCream)
       ->setText("Won");
@@ -65,6 +70,7 @@ void RecordColumn(Object* parent, float x, const char* caption, Text** name, con
            kCream)
       ->setText("Lost");
   *lastWin = addLabel(parent, lastWinName, x, -152, 340, 28, 20, kCream);
+  (*lastWin)->setFit(TextFit::Shrink);
 }
 
 void BuildMainScreen(Launcher& l, Object* root) {
