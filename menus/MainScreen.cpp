@@ -95,7 +95,9 @@ void Launcher::GuestNameChangeRefresh() {
     ObjectVisible(PlayGameButtonObject, false);
     ClearColumn(false);
   } else {
-    ObjectVisible(PlayGameButtonObject, true);
+    // Only with a choice made: an emptied host name withdraws it but leaves the guest
+    // field open, and a guest typed there must not start a game without a host.
+    ObjectVisible(PlayGameButtonObject, AnyModeCircleVisible());
     FillColumn(false, guestNickName);
   }
 }

@@ -206,6 +206,18 @@ TEST_F(MainScreen, EmptyingTheHostNameWithdrawsTheChoice) {
   EXPECT_EQ(Column(false), kEmpty);
   EXPECT_EQ(Launcher::guestNickName, "");
   EXPECT_EQ(Stored("GuestName"), "Bob");  // the launcher does not forget the stored guest
+  // The guest field that stays open takes a name, but without a choice there is no
+  // game to play, whether or not the host name comes back first.
+  Tap("GuestNickName");
+  Type(GuestField(), "Cy");
+  EXPECT_FALSE(PlayShown());
+  Tap("HostNickName");
+  Type(HostField(), "Ann");
+  Tap("GuestNickName");
+  Type(GuestField(), "l");
+  EXPECT_FALSE(PlayShown());
+  EXPECT_EQ(Circle(), "");
+  Erase(HostField());
   // A name of spaces is blank too.
   Type(HostField(), "   ");
   EXPECT_FALSE(ChoicesEnabled());
