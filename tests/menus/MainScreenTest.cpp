@@ -68,7 +68,8 @@ class MainScreen : public ScreensFixture {
 };
 
 TEST_F(MainScreen, WithoutAHostNameNothingCanBeChosen) {
-  for (const char* stored : {"<absent>", "", "   "}) {
+  // White space counts in any script: a no-break space, an ideographic space.
+  for (const char* stored : {"<absent>", "", "   ", " \t\xC2\xA0", "\xE3\x80\x80"}) {
     SCOPED_TRACE(stored);
     if (std::string(stored) != "<absent>") prefs().setString("PlayerName", stored);
     OpenLauncher();
