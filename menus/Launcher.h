@@ -222,5 +222,7 @@ class Launcher : public engine::Component {
   void ClearColumn(bool host);
   void SetChoiceButtonsInteractable(bool on);
   void HideModeCircles();
-  bool AnyModeCircleVisible() const;
+  // Whether the visible choice can start a game: a computer, or pass and play with
+  // a guest name.
+  bool PlayAllowed() const;
 };

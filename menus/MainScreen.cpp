@@ -69,11 +69,13 @@ void Launcher::HideModeCircles() {
     ObjectVisible(c, false);
 }
 
-bool Launcher::AnyModeCircleVisible() const {
-  for (engine::Object* c : {PassNPlayCircleObject, ComputerEasyCircleObject,
-                            ComputerMediumCircleObject, ComputerHardCircleObject})
+bool Launcher::PlayAllowed() const {
+  // A computer choice is ready at once; pass and play also needs the guest's name.
+  for (engine::Object* c :
+       {ComputerEasyCircleObject, ComputerMediumCircleObject, ComputerHardCircleObject})
     if (c != nullptr && c->visible()) return true;
-  return false;
+  return PassNPlayCircleObject != nullptr && PassNPlayCircleObject->visible() &&
+         !IsBlank(guestNickName);
 }
 
 void Launcher::HostNameChangeRefresh() {
@@ -88,7 +90,7 @@ void Launcher::HostNameChangeRefresh() {
     SetFieldText(GuestNickName, "");
     ClearColumn(false);
   } else {
-    ObjectVisible(PlayGameButtonObject, AnyModeCircleVisible());
+    ObjectVisible(PlayGameButtonObject, PlayAllowed());
     SetChoiceButtonsInteractable(true);
   }
 }
@@ -107,7 +109,7 @@ void Launcher::GuestNameChangeRefresh() {
   } else {
     // Only with a choice made: an emptied host name withdraws it but leaves the guest
     // field open, and a guest typed there must not start a game without a host.
-    ObjectVisible(PlayGameButtonObject, AnyModeCircleVisible());
+    ObjectVisible(PlayGameButtonObject, PlayAllowed());
     FillColumn(false, guestNickName);
   }
 }

@@ -174,6 +174,10 @@ TEST_F(MainScreen, PassAndPlayWaitsForTheGuestName) {
   EXPECT_TRUE(launcher().GuestNickNameObject->visible());
   EXPECT_EQ(GuestField().text(), "");
   EXPECT_FALSE(PlayShown());
+  // A change of the host name does not let a game start without the guest.
+  Tap("HostNickName");
+  Type(HostField(), "e");
+  EXPECT_FALSE(PlayShown());
   Tap("GuestNickName");
   Type(GuestField(), "Bob");
   EXPECT_EQ(Stored("GuestName"), "Bob");
