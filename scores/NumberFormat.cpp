@@ -5,8 +5,10 @@
 #include <unicode/ucurr.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "platform/Culture.h"
 #include "platform/Log.h"
@@ -69,20 +71,40 @@ std::string Dollar(std::string text) {
   return text;
 }
 
+// The value in the scientific style with 6 decimals and a signed exponent of at
+// least three digits ("1.234568E+006"), halves rounded away from zero as in the other
+// styles. Written in the root locale, whose digits and symbols are read back below.
+std::string Scientific(double value) {
+  const auto formatter =
+      icu::number::NumberFormatter::withLocale(icu::Locale::getRoot())
+          .notation(
+              icu::number::Notation::scientific().withMinExponentDigits(3).withExponentSignDisplay(
+                  UNUM_SIGN_ALWAYS))
+          .precision(icu::number::Precision::fixedFraction(6))
+          .roundingMode(UNUM_ROUND_HALFUP)
+          .grouping(UNUM_GROUPING_OFF);
+  return Format(formatter, value);
+}
+
+bool IsDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // "$" + the value scaled to its thousand (1 to 999.x) with `decimals` decimals + the
 // suffix of that thousand. The mantissa and exponent are those of the value written
 // with 7 significant digits, so 999,999.9 counts as 1.000000 times 10 to the 6.
 std::string Abbreviated(double value, int decimals) {
-  char text[32];
-  const auto [end, ec] =
-      std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 6);
-  if (ec != std::errc()) return Dollar(Fixed(value, decimals, false));
-  // text is "d.dddddde+XX".
+  const std::string text = Scientific(value);
+  // text is "d.ddddddE+ddd".
+  const std::string_view view(text);
+  if (view.size() < 13 || view[1] != '.' || view[8] != 'E' || view[9] != '+' ||
+      !IsDigits(view.substr(0, 1)) || !IsDigits(view.substr(2, 6)) || !IsDigits(view.substr(10)))
+    return Dollar(Fixed(value, decimals, false));
   std::int32_t digits = text[0] - '0';
   for (int i = 2; i < 8; ++i) digits = digits * 10 + (text[i] - '0');
   int exponent = 0;
-  std::from_chars(text + 10, end, exponent);
-  if (text[9] == '-') exponent = -exponent;
+  std::from_chars(text.data() + 10, text.data() + text.size(), exponent);
 
   const float mantissa = static_cast<float>(digits / 1e6);
   const auto index = static_cast<std::size_t>(std::floor(static_cast<float>(exponent + 3) / 3.0f));

@@ -35,6 +35,9 @@ TEST_F(NumberFormat, MoneyStylesBelowAndAboveTheirThresholds) {
       {1234567, "$1.235M", "$1.2M", "$1M"},
       {12345678, "$12.346M", "$12.3M", "$12M"},
       {1500000, "$1.500M", "$1.5M", "$2M"},
+      // 1.2345645E+008 has a half in its seventh digit: rounded away from zero, as
+      // every style rounds, it is 1.234565 and shows 123.457.
+      {123456450, "$123.457M", "$123.5M", "$123M"},
       {999999999, "$1.000B", "$1.0B", "$1B"},  // seven digits round up to the next thousand
       {1e9, "$1.000B", "$1.0B", "$1B"},
       {4.2e12, "$4.200T", "$4.2T", "$4T"},
