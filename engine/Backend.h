@@ -63,6 +63,10 @@ class Backend {
   // The width of one line of text at a font size, both in canvas units, as it is
   // drawn; without a window, an estimate of half a size per character.
   virtual float measureText(std::string_view utf8, float fontSize);
+  // Where a caret before byte `byte` of the line shows, in canvas units from the
+  // line's left end as it is drawn (inside right-to-left text, counted from that
+  // text's right end); without a window, the width of what comes before it.
+  virtual float caretOffset(std::string_view utf8, std::size_t byte, float fontSize);
   // The system clipboard's text; without a window, a clipboard of the process.
   virtual std::string clipboardText() { return clipboard_; }
   virtual void setClipboardText(std::string text) { clipboard_ = std::move(text); }

@@ -146,6 +146,10 @@ float Backend::measureText(std::string_view utf8, float fontSize) {
   return static_cast<float>(utf8::length(utf8)) * fontSize / 2;
 }
 
+float Backend::caretOffset(std::string_view utf8, std::size_t byte, float fontSize) {
+  return measureText(utf8.substr(0, std::min(byte, utf8.size())), fontSize);
+}
+
 Engine::Engine(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {
   if (!backend_) backend_ = createHeadlessBackend();
   if (gInstance) consoleLog("Engine: a second engine replaces the live one");

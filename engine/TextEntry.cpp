@@ -1,6 +1,9 @@
 #include "engine/TextEntry.h"
 
+#include <unicode/uchar.h>
+
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/Object.h"
@@ -127,6 +130,28 @@ void TextEntry::paste() {
   if (e) insert(e->backend().clipboardText());
 }
 
+namespace {
+
+// Whether the text reads from right to left: its first letter of a strong direction
+// is Arabic, Hebrew or of another right-to-left script. The arrows then move the
+// caret the way they point: Left further into the text, Right back.
+bool readsRightToLeft(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    switch (u_charDirection(static_cast<UChar32>(utf8::decode(text, i)))) {
+      case U_LEFT_TO_RIGHT:
+        return false;
+      case U_RIGHT_TO_LEFT:
+      case U_RIGHT_TO_LEFT_ARABIC:
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 bool TextEntry::onKey(const KeyPress& k) {
   if (!composition_.empty()) return false;  // the input method is using the keys
   switch (k.key) {
@@ -137,11 +162,11 @@ bool TextEntry::onKey(const KeyPress& k) {
       deleteForward();
       return true;
     case Key::Left:
-      caret_ = utf8::previous(text_, caret_);
-      redraw();
-      return true;
     case Key::Right:
-      caret_ = utf8::next(text_, caret_);
+      if ((k.key == Key::Right) != readsRightToLeft(text_))
+        caret_ = utf8::next(text_, caret_);
+      else
+        caret_ = utf8::previous(text_, caret_);
       redraw();
       return true;
     case Key::Home:
@@ -180,24 +205,24 @@ void TextEntry::placeCaretAt(Vec2 canvasPoint) {
   float k = object().worldScale();
   if (!(k > 0)) return;
   Backend& b = e->backend();
-  auto width = [&](std::size_t bytes) {
-    return b.measureText(std::string_view(text_).substr(0, bytes), fontSize_ * k) / k;
-  };
+  auto at = [&](std::size_t bytes) { return b.caretOffset(text_, bytes, fontSize_ * k) / k; };
   // Where the text starts, in local units, with the scrolling the drawing does to
   // keep the caret in sight.
   float inner = std::max(0.0f, object().size().x - 2 * padding_);
-  float start = -object().size().x / 2 + padding_ - std::max(0.0f, width(caret_) - inner);
+  float start = -object().size().x / 2 + padding_ - std::max(0.0f, at(caret_) - inner);
   float x = inv.apply(canvasPoint).x - start;
-  // The boundary nearest to x: past the middle of a character goes after it.
+  // The character boundary whose caret shows nearest to x (past the middle of a
+  // character goes after it); in right-to-left text the later boundaries lie to
+  // the left.
   std::size_t best = 0;
-  float left = 0;
+  float bestDistance = std::abs(x - at(0));
   for (std::size_t i = 0; i < text_.size();) {
-    std::size_t next = utf8::next(text_, i);
-    float right = width(next);
-    if (x < (left + right) / 2) break;
-    best = next;
-    left = right;
-    i = next;
+    i = utf8::next(text_, i);
+    float d = std::abs(x - at(i));
+    if (d <= bestDistance) {
+      best = i;
+      bestDistance = d;
+    }
   }
   if (best != caret_) {
     caret_ = best;

@@ -3,6 +3,8 @@
 // cover) a fallback font that fontconfig picks for the character. Each font file is
 // opened once, on first use, and kept open; asking for another pixel size resizes it
 // (one FreeType face and one shaping font per file instead of one per size).
+// A line holding right-to-left text (Arabic, Hebrew) is put in display order with
+// ICU's bidirectional algorithm, and every run is shaped in its own script.
 #pragma once
 
 #include <cstdint>
@@ -36,17 +38,38 @@ class Fonts {
   // nothing does); for tests and diagnostics. Resizes no font.
   std::string fallbackFile(char32_t c, bool bold);
 
-  // A line cut into runs that one font each draws, every font set to pixelSize.
+  // A line cut into runs that one font each draws, every font set to pixelSize, in
+  // display order from left to right. A right-to-left run's text is in reading
+  // order; it is shaped right to left, so its glyphs come out in display order.
   struct Run {
     TTF_Font* font;
     std::string text;
+    bool rightToLeft = false;
+    char script[5] = "Zzzz";  // ISO 15924 code of the run's script (Zzzz: none)
   };
   std::vector<Run> runs(std::string_view line, int pixelSize, bool bold);
+  // Sets a run's font to the run's direction and script while it lives, and back
+  // to left to right with no script (SDL_ttf's default) after: measure and draw a
+  // run inside one of these.
+  class Shaping {
+   public:
+    explicit Shaping(const Run& run);
+    ~Shaping();
+    Shaping(const Shaping&) = delete;
+    Shaping& operator=(const Shaping&) = delete;
+
+   private:
+    TTF_Font* font_;
+  };
   // The width in pixels of a line drawn run by run. Widths are remembered (up to
   // kMaxWidths lines): shrink-to-fit and the caret measure the same lines at the same
   // sizes every frame, and a font resized in between has lost its glyphs' metrics.
   int measure(std::string_view line, int pixelSize, bool bold);
   static constexpr std::size_t kMaxWidths = 512;
+  // Where a caret before byte `byte` of the line shows, in pixels from the line's
+  // left end: the width of what comes before it, or, inside right-to-left text,
+  // measured from its run's right end.
+  int caretX(std::string_view line, std::size_t byte, int pixelSize, bool bold);
 
   // Closes every font; they open again when next asked for.
   void clear();
@@ -72,6 +95,16 @@ class Fonts {
   // The same, set to pixelSize.
   TTF_Font* sized(int file, bool bold, int pixelSize);
   int fallbackFileIndex(char32_t c, bool bold);  // -1: none
+  // The line's stretches of one direction, in display order (one left-to-right
+  // stretch for a line without right-to-left text).
+  struct Stretch {
+    std::size_t begin, end;  // bytes
+    bool rightToLeft;
+  };
+  static std::vector<Stretch> stretches(std::string_view line);
+  // Appends the runs of one stretch, cut where the font changes, in display order.
+  void appendRuns(std::string_view text, bool rightToLeft, int pixelSize, bool bold,
+                  std::vector<Run>& out);
 
   Face main_[2];  // regular, bold
   bool initTried_ = false, initOk_ = false, failureLogged_ = false;

@@ -222,10 +222,11 @@ void SceneDrawer::drawEntry(const Object& o, const TextEntry& e, const Affine& p
   }
   ClipScope clip(renderer_);
   if (!clip.narrow(inner)) return;
-  int before = caret > 0 ? texts_.measure(std::string_view(text).substr(0, caret), px, false) : 0;
+  // Caret positions as drawn: inside right-to-left text they count from its right.
+  int before = placeholder ? 0 : texts_.caretX(shown, caret, px, false);
   int composed = e.composition().empty()
                      ? before
-                     : texts_.measure(shown.substr(0, caret + e.composition().size()), px, false);
+                     : texts_.caretX(shown, caret + e.composition().size(), px, false);
   // Text longer than the field scrolls so the caret stays in sight.
   float scroll = placeholder ? 0 : std::max(0.0f, composed - static_cast<float>(inner.w) + 2);
   float x0 = inner.x - scroll;
@@ -246,8 +247,8 @@ void SceneDrawer::drawEntry(const Object& o, const TextEntry& e, const Affine& p
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   if (!e.composition().empty()) {
-    SDL_FRect u{x0 + before, yc + px * 0.55f, static_cast<float>(composed - before),
-                std::max(1.0f, px / 16.0f)};
+    SDL_FRect u{x0 + std::min(before, composed), yc + px * 0.55f,
+                static_cast<float>(std::abs(composed - before)), std::max(1.0f, px / 16.0f)};
     SDL_RenderFillRectF(renderer_, &u);
   }
   if (focused) {

@@ -101,6 +101,10 @@ class SdlBackend final : public Backend {
   void setTextInput(bool on, Vec2 centre, Vec2 size) override;
   std::string clipboardText() override;
   float measureText(std::string_view utf8, float fontSize) override;
+  float caretOffset(std::string_view utf8, std::size_t byte, float fontSize) override;
+  // The pixel size text of fontSize canvas units is drawn at now, and the canvas
+  // scale; 0 when nothing can be measured (the fonts are made on first use).
+  int textPixels(float fontSize, float& scale);
   void setClipboardText(std::string text) override;
 
  private:
@@ -501,14 +505,28 @@ void SdlBackend::setTextInput(bool on, Vec2 centre, Vec2 size) {
 }
 
 float SdlBackend::measureText(std::string_view utf8, float fontSize) {
+  float scale = 0;
+  int px = textPixels(fontSize, scale);
+  if (px < 1) return Backend::measureText(utf8, fontSize);
+  return fonts_->measure(utf8, px, false) / scale;
+}
+
+float SdlBackend::caretOffset(std::string_view utf8, std::size_t byte, float fontSize) {
+  float scale = 0;
+  int px = textPixels(fontSize, scale);
+  if (px < 1) return Backend::caretOffset(utf8, byte, fontSize);
+  return fonts_->caretX(utf8, byte, px, false) / scale;
+}
+
+int SdlBackend::textPixels(float fontSize, float& scale) {
   // Measured at the pixel size the text is drawn at now.
   int pw = 1, ph = 1;
   SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-  float scale = CanvasView::fit(pw, ph).scale;
+  scale = CanvasView::fit(pw, ph).scale;
   int px = static_cast<int>(std::lround(fontSize * scale));
-  if (px < 1 || !(scale > 0)) return Backend::measureText(utf8, fontSize);
+  if (px < 1 || !(scale > 0)) return 0;
   if (!fonts_) fonts_ = std::make_unique<Fonts>();
-  return fonts_->measure(utf8, std::min(px, 512), false) / scale;
+  return std::min(px, 512);
 }
 
 std::string SdlBackend::clipboardText() {

@@ -23,14 +23,17 @@ void TextTextures::clear() {
 
 SDL_Surface* TextTextures::renderLine(const std::string& line, int pixelSize, bool bold) {
   std::vector<Fonts::Run> runs = fonts_->runs(line, pixelSize, bold);
-  if (runs.size() == 1)
-    return TTF_RenderUTF8_Blended(runs[0].font, line.c_str(), {255, 255, 255, 255});
+  if (runs.size() == 1) {
+    Fonts::Shaping shaping(runs[0]);
+    return TTF_RenderUTF8_Blended(runs[0].font, runs[0].text.c_str(), {255, 255, 255, 255});
+  }
   // Runs in different fonts side by side on one baseline; every run's font is at
   // pixelSize until the fonts are asked for again, so all is read in this loop.
   std::vector<SDL_Surface*> parts;
   std::vector<int> ascents;
   int width = 0, ascent = 0, descent = 0;
   for (const Fonts::Run& r : runs) {
+    Fonts::Shaping shaping(r);
     SDL_Surface* s = TTF_RenderUTF8_Blended(r.font, r.text.c_str(), {255, 255, 255, 255});
     int a = TTF_FontAscent(r.font);
     parts.push_back(s);
@@ -63,6 +66,10 @@ SDL_Surface* TextTextures::renderLine(const std::string& line, int pixelSize, bo
 
 int TextTextures::measure(std::string_view line, int pixelSize, bool bold) {
   return fonts_->measure(line, pixelSize, bold);
+}
+
+int TextTextures::caretX(std::string_view line, std::size_t byte, int pixelSize, bool bold) {
+  return fonts_->caretX(line, byte, pixelSize, bold);
 }
 
 int TextTextures::lineSkip(int pixelSize, bool bold) {

@@ -33,6 +33,9 @@ class TextTextures {
   const Entry* get(const std::string& text, int pixelSize, bool bold, LineAlign align);
   // A line's width in pixels as get draws it.
   int measure(std::string_view line, int pixelSize, bool bold);
+  // Where a caret before byte `byte` shows in the line as get draws it, in pixels
+  // from its left end (right-to-left text counts from its right end).
+  int caretX(std::string_view line, std::size_t byte, int pixelSize, bool bold);
   // The distance of two lines in pixels.
   int lineSkip(int pixelSize, bool bold);
   void clear();

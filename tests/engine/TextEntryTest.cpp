@@ -72,6 +72,13 @@ TEST(TextEntry, EditsByWholeCharacters) {
       {{"t:ab", "k:Home", "k:Backspace", "k:Left"}, "ab", 0},  // nothing before the start
       {{"t:ab", "k:Delete", "k:Right", "k:Right"}, "ab", 2},   // nothing after the end
       {{"t:a\tb\nc"}, "abc", 3},                               // one line
+      // Hebrew reads from right to left: Left goes further into the text.
+      {{"t:\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", "k:Right", "k:Right", "k:Backspace"},
+       "\xD7\xA9\xD7\x95\xD7\x9D",
+       1},
+      {{"t:\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", "k:Home", "k:Left", "k:Delete"},
+       "\xD7\xA9\xD7\x95\xD7\x9D",
+       1},
       {{"t:\xFF"
         "a\xC3"},
        "a",

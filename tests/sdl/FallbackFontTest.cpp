@@ -3,7 +3,9 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/Utf8.h"
 #include "engine/sdl/Fonts.h"
@@ -94,4 +96,115 @@ TEST(FallbackFont, RenderedNamesHaveInkWhereTheGlyphsAre) {
   }
   SDL_DestroyRenderer(r);
   SDL_FreeSurface(target);
+}
+
+namespace {
+
+// A line drawn by TextTextures, read back as ARGB pixels.
+struct Drawn {
+  int width = 0, height = 0;
+  std::vector<Uint32> pixels;
+  Uint32 at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+Drawn draw(Fonts& fonts, const char* text, int px) {
+  Drawn d;
+  SDL_Surface* probe = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r0 = SDL_CreateSoftwareRenderer(probe);
+  int w = 0, h = 0;
+  {
+    TextTextures texts(r0, &fonts);
+    if (const TextTextures::Entry* e = texts.get(text, px, false, TextTextures::LineAlign::Left))
+      w = e->width, h = e->height;
+  }
+  SDL_DestroyRenderer(r0);
+  SDL_FreeSurface(probe);
+  if (w <= 0 || h <= 0) return d;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(out);
+  {
+    TextTextures texts(r, &fonts);
+    const TextTextures::Entry* e = texts.get(text, px, false, TextTextures::LineAlign::Left);
+    SDL_FillRect(out, nullptr, 0);
+    SDL_SetTextureBlendMode(e->texture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r, e->texture, nullptr, nullptr);
+    SDL_RenderPresent(r);
+  }
+  d.width = w;
+  d.height = h;
+  for (int y = 0; y < h; ++y) {
+    auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(out->pixels) + y * out->pitch);
+    d.pixels.insert(d.pixels.end(), row, row + w);
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(out);
+  return d;
+}
+
+// How alike the coverage of `part` is to that of `whole` from about column x0 on
+// (the best of a few pixels either side: kerning and rounding move a word a little).
+double likeness(const Drawn& whole, const Drawn& part, int x0) {
+  double best = 0;
+  for (int shift = -3; shift <= 3; ++shift) {
+    long same = 0, inked = 0;
+    for (int y = 0; y < std::min(whole.height, part.height); ++y)
+      for (int x = 0; x < part.width; ++x) {
+        int wx = x0 + shift + x;
+        bool a = wx >= 0 && wx < whole.width && (whole.at(wx, y) >> 24) > 0x80;
+        bool b = (part.at(x, y) >> 24) > 0x80;
+        inked += (a || b) ? 1 : 0;
+        same += (a && b) ? 1 : 0;
+      }
+    if (inked) best = std::max(best, static_cast<double>(same) / static_cast<double>(inked));
+  }
+  return best;
+}
+
+}  // namespace
+
+// Hebrew and Arabic names read from right to left: a name's first word shows at its
+// right end, and a left-to-right name around them keeps its order.
+TEST(FallbackFont, RightToLeftTextShowsInDisplayOrder) {
+  Fonts fonts;
+  ASSERT_NE(fonts.get(32, false), nullptr) << "the main font is missing";
+  const char* sarah = "\xD7\xA9\xD7\xA8\xD7\x94";  // שרה
+  const char* cohen = "\xD7\x9B\xD7\x94\xD7\x9F";  // כהן
+  std::string name = std::string(sarah) + " " + cohen;
+  Drawn line = draw(fonts, name.c_str(), 32), first = draw(fonts, sarah, 32),
+        second = draw(fonts, cohen, 32);
+  ASSERT_GT(line.width, first.width + second.width);
+  // The second word at the left, the first at the right (each matches there far
+  // better than the other word does; a glyph may sit a pixel off within the line).
+  int right = line.width - first.width;
+  EXPECT_GT(likeness(line, second, 0), likeness(line, first, 0) + 0.25);
+  EXPECT_GT(likeness(line, first, right), likeness(line, second, line.width - second.width) + 0.25);
+  EXPECT_GT(likeness(line, first, right), 0.75);
+
+  // Runs in display order, each with its direction and script: "Ann ", then the
+  // Arabic phrase with its number at its left end.
+  const char* mohamed = "\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF";  // محمد
+  auto runs = fonts.runs(std::string("Ann ") + mohamed + " 42", 32, false);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[0].text, "Ann ");
+  EXPECT_FALSE(runs[0].rightToLeft);
+  EXPECT_STREQ(runs[0].script, "Latn");
+  EXPECT_EQ(runs[1].text, "42");
+  EXPECT_FALSE(runs[1].rightToLeft);
+  EXPECT_STREQ(runs[1].script, "Zzzz");
+  EXPECT_EQ(runs[2].text, std::string(mohamed) + " ");
+  EXPECT_TRUE(runs[2].rightToLeft);
+  EXPECT_STREQ(runs[2].script, "Arab");
+
+  // The caret inside right-to-left text counts from its right end: before the first
+  // letter it stands at the right, after the last at the left.
+  std::string word = sarah;
+  int width = fonts.measure(word, 32, false);
+  EXPECT_EQ(fonts.caretX(word, 0, 32, false), width);
+  EXPECT_EQ(fonts.caretX(word, word.size(), 32, false), 0);
+  int middle = fonts.caretX(word, 2, 32, false);  // after ש
+  EXPECT_GT(middle, 0);
+  EXPECT_LT(middle, width);
+  // Left-to-right text is unchanged: the width of what comes before.
+  EXPECT_EQ(fonts.caretX("Ann", 1, 32, false), fonts.measure("A", 32, false));
 }
