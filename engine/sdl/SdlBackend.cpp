@@ -162,6 +162,9 @@ bool SdlBackend::open(const WindowOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   }
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // A card game waits for its player as long as it takes: the screen saver may start
+  // meanwhile (SDL would keep the screen on, as for a film or an action game).
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
 
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     error = std::string("SDL video: ") + SDL_GetError();
@@ -245,10 +248,8 @@ bool SdlBackend::open(const WindowOptions& options, std::string& error) {
   // would otherwise take the table's keys).
   SDL_StopTextInput();
 
-  // Something on screen at once; fonts and sprites wait for the first real frame.
-  SDL_SetRenderDrawColor(renderer_, kBars.r, kBars.g, kBars.b, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
+  // No blank frame first: the first real frame follows within milliseconds, and its
+  // sprites are painted only as it needs them.
   return true;
 }
 
