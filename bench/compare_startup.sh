@@ -11,7 +11,8 @@
 #                  (another copy of the game, a test run) make the figures smaller.
 #   CPU            our launcher's processor time over 10 s of idling after the splash
 #                  (the splash skipped by a click with xdotool)
-# Usage: bench/compare_startup.sh [path/to/tenslots]   (RUNS=N, default 5)
+# Usage: bench/compare_startup.sh [path/to/tenslots]   (RUNS=N, default 5; the runs of
+# the two programs alternate)
 # Needs the Debian packages xvfb and libx11-dev; the yardstick is the Debian package
 # aisleriot (program sol), which this script installs with apt-get when it is missing:
 # it is a measuring aid only, never a dependency of the game, and so are dbus-daemon
@@ -78,42 +79,54 @@ stop() {
 }
 median() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
 
-# measure NAME TITLE PROGRAM ARGS...: RUNS runs; the last one is left running in PID
-# and its window in WIN. Sets PAINTS (the runs' figures) and MAPS.
-measure() {
-  local name=$1 title=$2 out ms run
+# once NAME TITLE PROGRAM ARGS...: one run from a fresh home and data directory; its
+# figures go to NAME's lists, the process stays running in PID with its window in WIN.
+sol_paints=() sol_maps=() our_paints=() our_maps=()
+once() {
+  local name=$1 title=$2 out ms
   shift 2
-  PAINTS=() MAPS=()
-  for run in $(seq 1 "$RUNS"); do
-    rm -rf "$WORK/home" "$WORK/data" && mkdir -p "$WORK/home" "$WORK/data"
-    out=$("$WORK/first_paint" "$title" 20 "$WORK/$name.log" "$@") || true
-    PID=$(field pid "$out")
-    WIN=$(field window "$out")
-    ms=$(field paint_ms "$out")
-    [ -n "$ms" ] || { echo "$name run $run: no content frame" >&2; cat "$WORK/$name.log" >&2; exit 1; }
-    PAINTS+=("$ms")
-    MAPS+=("$(field map_ms "$out")")
-    if [ "$run" -lt "$RUNS" ]; then
-      stop "$PID"
-      PID=""
-    fi
-  done
+  rm -rf "$WORK/home" "$WORK/data" && mkdir -p "$WORK/home" "$WORK/data"
+  out=$("$WORK/first_paint" "$title" 20 "$WORK/$name.log" "$@") || true
+  PID=$(field pid "$out")
+  WIN=$(field window "$out")
+  ms=$(field paint_ms "$out")
+  [ -n "$ms" ] || { echo "$name: no content frame" >&2; cat "$WORK/$name.log" >&2; exit 1; }
+  if [ "$name" = aisleriot ]; then
+    sol_paints+=("$ms") sol_maps+=("$(field map_ms "$out")")
+  else
+    our_paints+=("$ms") our_maps+=("$(field map_ms "$out")")
+  fi
+}
+# Aisleriot, with a home of its own so no earlier settings or saved game count.
+sol() {
+  once aisleriot "" env HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" \
+    XDG_DATA_HOME="$WORK/home/.local/share" XDG_CACHE_HOME="$WORK/home/.cache" \
+    GDK_BACKEND=x11 NO_AT_BRIDGE=1 GTK_USE_PORTAL=0 "$SOL" klondike
+}
+ours() { once tenslots "Ten Slots" "$BIN" --data-dir "$WORK/data"; }
+# After a program's exit the display server and the bus settle before the next run,
+# so no run pays for the one before it.
+next() {
+  stop "$PID"
+  PID=""
+  sleep 1
 }
 
-# Aisleriot, with a home of its own so no earlier settings or saved game count.
-measure aisleriot "" env HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config" \
-  XDG_DATA_HOME="$WORK/home/.local/share" XDG_CACHE_HOME="$WORK/home/.cache" \
-  GDK_BACKEND=x11 NO_AT_BRIDGE=1 GTK_USE_PORTAL=0 "$SOL" klondike
-sol_paints=("${PAINTS[@]}")
-sol_maps=("${MAPS[@]}")
+# The runs alternate, so a machine that slows down or speeds up meanwhile weighs on
+# both alike. The last run of each is measured alone for its memory: pages of the
+# libraries both map would otherwise be shared between them.
+for _ in $(seq 2 "$RUNS"); do
+  sol
+  next
+  ours
+  next
+done
+sol
 sleep 5
 sol_pss=$(pss "$PID")
-stop "$PID"
-PID=""
+next
 
-measure tenslots "Ten Slots" "$BIN" --data-dir "$WORK/data"
-our_paints=("${PAINTS[@]}")
-our_maps=("${MAPS[@]}")
+ours
 sleep 5
 our_pss=$(pss "$PID")
 if command -v xdotool >/dev/null; then
