@@ -48,6 +48,7 @@ void TextEntry::setCaret(std::size_t characters) {
 
 void TextEntry::clearListeners() {
   refused_.clear();
+  limited_.clear();
   changed_.clear();
   endEdit_.clear();
 }
@@ -84,7 +85,7 @@ void TextEntry::insert(std::string_view in) {
                                      : maxLength_ - std::min(maxLength_, utf8::length(text_));
   std::string add;
   char32_t firstRefused = 0;
-  bool refused = false;
+  bool refused = false, cut = false;
   for (std::size_t i = 0; i < in.size();) {
     char32_t c = utf8::decode(in, i);
     // One line: control characters (a pasted line break, a tab) and broken bytes go.
@@ -94,7 +95,10 @@ void TextEntry::insert(std::string_view in) {
       refused = true;
       continue;
     }
-    if (room == 0) break;
+    if (room == 0) {
+      cut = true;
+      break;
+    }
     utf8::append(add, c);
     --room;
   }
@@ -102,6 +106,11 @@ void TextEntry::insert(std::string_view in) {
     std::vector<std::function<void(char32_t)>> run = refused_;
     for (auto& fn : run)
       if (fn) fn(firstRefused);
+  }
+  if (cut) {
+    std::vector<std::function<void()>> run = limited_;
+    for (auto& fn : run)
+      if (fn) fn();
   }
   if (add.empty()) return;
   composition_.clear();
@@ -255,6 +264,7 @@ std::unique_ptr<Component> TextEntry::clone() const {
   t->maxLength_ = maxLength_;
   t->accept_ = accept_;
   t->refused_ = refused_;
+  t->limited_ = limited_;
   t->changed_ = changed_;
   t->endEdit_ = endEdit_;
   t->placeholder_ = placeholder_;

@@ -37,6 +37,9 @@ class TextEntry : public Component {
   // listeners hear of the first refused character of each typing or paste.
   void setCharacterFilter(std::function<bool(char32_t)> accept) { accept_ = std::move(accept); }
   void addRefusalListener(std::function<void(char32_t)> fn) { refused_.push_back(std::move(fn)); }
+  // The limit listeners hear of each typing or paste of which the length limit cut
+  // something off.
+  void addLimitListener(std::function<void()> fn) { limited_.push_back(std::move(fn)); }
   // Each change of the text, with the new text.
   void addChangeListener(TextListener fn) { changed_.push_back(std::move(fn)); }
   // The end of an editing (Return, or the focus lost), with the text.
@@ -91,6 +94,7 @@ class TextEntry : public Component {
   std::size_t maxLength_ = 0;
   std::function<bool(char32_t)> accept_;
   std::vector<std::function<void(char32_t)>> refused_;
+  std::vector<std::function<void()>> limited_;
   std::vector<TextListener> changed_, endEdit_;
   std::string placeholder_, composition_;
   float fontSize_ = 32;

@@ -28,6 +28,12 @@ void ApplyNameRules(engine::TextEntry& field, engine::Text* hint) {
     hint->setText(kRefusedCharacterHint);
     *refusedIn = engine::Engine::instance().frameCount();
   });
+  field.addLimitListener([hint, refusedIn] {
+    const std::uint64_t now = engine::Engine::instance().frameCount();
+    if (*refusedIn == now && hint->text() == kRefusedCharacterHint) return;
+    hint->setText(kNameLimitHint);
+    *refusedIn = now;
+  });
   field.addChangeListener([hint, refusedIn](const std::string&) {
     if (*refusedIn != engine::Engine::instance().frameCount()) hint->setText("");
   });

@@ -22,10 +22,12 @@ namespace menus {
 inline constexpr std::size_t kNameLimit = 20;
 inline constexpr std::string_view kRefusedNameCharacters = "|~%&";
 inline constexpr const char* kRefusedCharacterHint = "Names cannot hold | ~ % or &";
+inline constexpr const char* kNameLimitHint = "Names hold at most 20 characters";
 
 bool IsNameCharacter(char32_t c);
-// Gives a name field its rules; a refused character shows the hint in `hint`,
-// which the next accepted change clears.
+// Gives a name field its rules; a refused character or one past the limit shows
+// the hint in `hint` (the separators' hint when a paste meets both), which the next
+// accepted change clears.
 void ApplyNameRules(engine::TextEntry& field, engine::Text* hint);
 // The field's text set by the launcher itself (no change event).
 void SetNameFieldText(engine::Object* fieldObject, const std::string& text);

@@ -262,6 +262,7 @@ TEST_F(MainScreen, PlayOpensTheTable) {
 
 TEST_F(MainScreen, NamesRefuseTheSeparatorsAndStopAtTwentyCharacters) {
   const std::string hint = menus::kRefusedCharacterHint;
+  const std::string full = menus::kNameLimitHint;
   struct Case {
     std::vector<std::string> typed;  // one typing (or paste) per frame
     std::string name, hint;
@@ -271,8 +272,11 @@ TEST_F(MainScreen, NamesRefuseTheSeparatorsAndStopAtTwentyCharacters) {
       {{"A|n~n%&"}, "Ann", hint},  // a paste keeps the hint for what it refused
       {{"~", "nn"}, "nn", ""},     // typing on clears it
       {{"Zoë Ångström"}, "Zoë Ångström", ""},
-      {{"12345678901234567890", "1"}, "12345678901234567890", ""},
-      {{"Ωμέγα Ωμέγα Ωμέγα Ωμέγα"}, "Ωμέγα Ωμέγα Ωμέγα Ωμ", ""},
+      {{"12345678901234567890"}, "12345678901234567890", ""},
+      {{"12345678901234567890", "1"}, "12345678901234567890", full},
+      {{"Ωμέγα Ωμέγα Ωμέγα Ωμέγα"}, "Ωμέγα Ωμέγα Ωμέγα Ωμ", full},
+      {{"1234567890123456789|0x"}, "12345678901234567890", hint},  // both: the separators'
+      {{"12345678901234567890", "1", "~"}, "12345678901234567890", hint},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.front());
