@@ -128,7 +128,10 @@ void ScrollView::reveal(const Object& descendant) {
   Affine m = descendant.worldMatrix();
   float hy = descendant.size().y / 2;
   float y1 = inv.apply(m.apply({0, hy})).y, y2 = inv.apply(m.apply({0, -hy})).y;
-  float top = std::max(y1, y2), bottom = std::min(y1, y2), half = viewportHeight() / 2;
+  // With room around it for the focus ring drawn outside its edges.
+  constexpr float kRingRoom = 10;
+  float top = std::max(y1, y2) + kRingRoom, bottom = std::min(y1, y2) - kRingRoom,
+        half = viewportHeight() / 2;
   if (top > half)
     setOffset(offset_ - (top - half));
   else if (bottom < -half)

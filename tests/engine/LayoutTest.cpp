@@ -160,8 +160,11 @@ TEST(Layout, OnlyRowsInTheViewportAreVisited) {
   // Hits follow: the row at the viewport's top is row 250.
   b.click({0, 100 + 150 - 20});
   EXPECT_EQ(b.pressed, std::vector<std::string>{"250"});
-  // A focused row far down is brought into view.
+  // A focused row far down is brought into view, with room below it for the focus
+  // ring; one above the viewport likewise, with room above it.
   b.h.engine.setFocus(b.content->child(400)->getComponent<Button>());
-  EXPECT_GE(b.scroll->offset(), 60 * 399 + 50 - 300);
+  EXPECT_GE(b.scroll->offset(), 60 * 399 + 50 - 300 + 8);
   EXPECT_LE(b.scroll->offset(), 60 * 399);
+  b.h.engine.setFocus(b.content->child(300)->getComponent<Button>());
+  EXPECT_LE(b.scroll->offset(), 60 * 299 - 8);
 }
