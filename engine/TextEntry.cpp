@@ -1,12 +1,11 @@
 #include "engine/TextEntry.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/Object.h"
+#include "engine/TextDirection.h"
 #include "engine/Utf8.h"
 
 namespace engine {
@@ -138,28 +137,6 @@ void TextEntry::paste() {
   Engine* e = Engine::instanceOrNull();
   if (e) insert(e->backend().clipboardText());
 }
-
-namespace {
-
-// Whether the text reads from right to left: its first letter of a strong direction
-// is Arabic, Hebrew or of another right-to-left script. The arrows then move the
-// caret the way they point: Left further into the text, Right back.
-bool readsRightToLeft(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    switch (u_charDirection(static_cast<UChar32>(utf8::decode(text, i)))) {
-      case U_LEFT_TO_RIGHT:
-        return false;
-      case U_RIGHT_TO_LEFT:
-      case U_RIGHT_TO_LEFT_ARABIC:
-        return true;
-      default:
-        break;
-    }
-  }
-  return false;
-}
-
-}  // namespace
 
 bool TextEntry::onKey(const KeyPress& k) {
   if (!composition_.empty()) return false;  // the input method is using the keys

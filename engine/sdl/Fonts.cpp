@@ -2,54 +2,19 @@
 
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
-#include <unicode/ubidi.h>
-#include <unicode/uchar.h>
-#include <unicode/uscript.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <cstring>
-#include <memory>
 
 #include "engine/Log.h"
+#include "engine/TextDirection.h"
 #include "engine/Utf8.h"
 
 namespace engine {
 namespace {
 
 const char* kDefaultDir = "/usr/share/fonts/truetype/dejavu";
-
-// Whether a character makes the line's order depend on direction: a right-to-left
-// letter or a control that starts right-to-left text.
-bool startsRightToLeft(char32_t c) {
-  switch (u_charDirection(static_cast<UChar32>(c))) {
-    case U_RIGHT_TO_LEFT:
-    case U_RIGHT_TO_LEFT_ARABIC:
-    case U_RIGHT_TO_LEFT_EMBEDDING:
-    case U_RIGHT_TO_LEFT_OVERRIDE:
-    case U_RIGHT_TO_LEFT_ISOLATE:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// The script of the first character in `text` that has one of its own, as its
-// ISO 15924 code into `out` (left at "Zzzz" when none has).
-void scriptOf(std::string_view text, char (&out)[5]) {
-  for (std::size_t i = 0; i < text.size();) {
-    char32_t c = utf8::decode(text, i);
-    UErrorCode status = U_ZERO_ERROR;
-    UScriptCode script = uscript_getScript(static_cast<UChar32>(c), &status);
-    if (U_FAILURE(status) || script == USCRIPT_COMMON || script == USCRIPT_INHERITED ||
-        script == USCRIPT_UNKNOWN)
-      continue;
-    const char* code = uscript_getShortName(script);
-    if (code && std::strlen(code) == 4) std::memcpy(out, code, 5);
-    return;
-  }
-}
 
 }  // namespace
 
@@ -211,59 +176,6 @@ std::string Fonts::fallbackFile(char32_t c, bool bold) {
   return file < 0 ? std::string() : files_[static_cast<std::size_t>(file)].path;
 }
 
-std::vector<Fonts::Stretch> Fonts::stretches(std::string_view line) {
-  std::vector<Stretch> out;
-  // Most lines have no right-to-left text: one stretch, no reordering.
-  bool any = false;
-  for (std::size_t i = 0; i < line.size() && !any;) {
-    if (static_cast<unsigned char>(line[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    any = startsRightToLeft(utf8::decode(line, i));
-  }
-  if (!any) {
-    out.push_back({0, line.size(), false});
-    return out;
-  }
-  // ICU works in UTF-16: remember where each of its units starts in the line.
-  std::u16string units;
-  std::vector<std::size_t> byteOf;
-  for (std::size_t i = 0; i < line.size();) {
-    std::size_t start = i;
-    char32_t c = utf8::decode(line, i);
-    if (c > 0xFFFF) {
-      units.push_back(static_cast<char16_t>(0xD7C0 + (c >> 10)));
-      units.push_back(static_cast<char16_t>(0xDC00 | (c & 0x3FF)));
-      byteOf.push_back(start);
-      byteOf.push_back(start);
-    } else {
-      units.push_back(static_cast<char16_t>(c));
-      byteOf.push_back(start);
-    }
-  }
-  byteOf.push_back(line.size());
-  UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<UBiDi, decltype(&ubidi_close)> bidi(
-      ubidi_openSized(static_cast<int32_t>(units.size()), 0, &status), &ubidi_close);
-  if (bidi && U_SUCCESS(status))
-    ubidi_setPara(bidi.get(), units.data(), static_cast<int32_t>(units.size()), UBIDI_DEFAULT_LTR,
-                  nullptr, &status);
-  int32_t count = U_SUCCESS(status) ? ubidi_countRuns(bidi.get(), &status) : 0;
-  if (!bidi || U_FAILURE(status) || count <= 0) {
-    out.push_back({0, line.size(), false});  // drawn in reading order, as before
-    return out;
-  }
-  for (int32_t k = 0; k < count; ++k) {
-    int32_t start = 0, length = 0;
-    UBiDiDirection dir = ubidi_getVisualRun(bidi.get(), k, &start, &length);
-    if (length <= 0) continue;
-    out.push_back({byteOf[static_cast<std::size_t>(start)],
-                   byteOf[static_cast<std::size_t>(start + length)], dir == UBIDI_RTL});
-  }
-  return out;
-}
-
 void Fonts::appendRuns(std::string_view text, bool rightToLeft, int pixelSize, bool bold,
                        std::vector<Run>& out) {
   TTF_Font* main = get(pixelSize, bold);
@@ -288,7 +200,7 @@ void Fonts::appendRuns(std::string_view text, bool rightToLeft, int pixelSize, b
     }
     out.back().text.append(text.substr(start, i - start));
   }
-  for (std::size_t k = first; k < out.size(); ++k) scriptOf(out[k].text, out[k].script);
+  for (std::size_t k = first; k < out.size(); ++k) scriptCode(out[k].text, out[k].script);
   // Read from right to left, the runs of this stretch show in the opposite order.
   if (rightToLeft) std::reverse(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
 }
@@ -296,7 +208,7 @@ void Fonts::appendRuns(std::string_view text, bool rightToLeft, int pixelSize, b
 std::vector<Fonts::Run> Fonts::runs(std::string_view line, int pixelSize, bool bold) {
   std::vector<Run> out;
   if (!get(pixelSize, bold)) return out;
-  for (const Stretch& s : stretches(line))
+  for (const DirectionStretch& s : displayStretches(line))
     appendRuns(line.substr(s.begin, s.end - s.begin), s.rightToLeft, pixelSize, bold, out);
   return out;
 }
@@ -323,11 +235,11 @@ int Fonts::measure(std::string_view line, int pixelSize, bool bold) {
 
 int Fonts::caretX(std::string_view line, std::size_t byte, int pixelSize, bool bold) {
   byte = std::min(byte, line.size());
-  std::vector<Stretch> parts = stretches(line);
+  std::vector<DirectionStretch> parts = displayStretches(line);
   if (parts.size() == 1 && !parts[0].rightToLeft)
     return byte ? measure(line.substr(0, byte), pixelSize, bold) : 0;
   int x = 0;
-  for (const Stretch& s : parts) {
+  for (const DirectionStretch& s : parts) {
     std::string_view text = line.substr(s.begin, s.end - s.begin);
     int width = measure(text, pixelSize, bold);
     if (byte >= s.begin && byte <= s.end) {

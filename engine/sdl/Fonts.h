@@ -95,13 +95,6 @@ class Fonts {
   // The same, set to pixelSize.
   TTF_Font* sized(int file, bool bold, int pixelSize);
   int fallbackFileIndex(char32_t c, bool bold);  // -1: none
-  // The line's stretches of one direction, in display order (one left-to-right
-  // stretch for a line without right-to-left text).
-  struct Stretch {
-    std::size_t begin, end;  // bytes
-    bool rightToLeft;
-  };
-  static std::vector<Stretch> stretches(std::string_view line);
   // Appends the runs of one stretch, cut where the font changes, in display order.
   void appendRuns(std::string_view text, bool rightToLeft, int pixelSize, bool bold,
                   std::vector<Run>& out);
