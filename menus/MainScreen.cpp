@@ -43,9 +43,11 @@ void SetFieldText(engine::Object* field, const std::string& s) {
 void Launcher::FillColumn(bool host, const std::string& name) {
   SetText(host ? HostPlayerName : GuestPlayerName, name);
   SetText(host ? GamesWonByHostPlayer : GamesWonByGuestPlayer,
-          std::to_string(Utilities::GetScore(name) + Utilities::GetIScore(name)));
-  SetText(host ? GamesLostByHostPlayer : GamesLostByGuestPlayer,
-          std::to_string(Utilities::GetLoss(name) + Utilities::GetILoss(name)));
+          std::to_string(
+              Utilities::SumOfCounts(Utilities::GetScore(name), Utilities::GetIScore(name))));
+  SetText(
+      host ? GamesLostByHostPlayer : GamesLostByGuestPlayer,
+      std::to_string(Utilities::SumOfCounts(Utilities::GetLoss(name), Utilities::GetILoss(name))));
   SetText(host ? LastWinByHostPlayer : LastWinByGuestPlayer, Utilities::GetCombinedLastWin(name));
 }
 
@@ -99,9 +101,11 @@ void Launcher::GuestNameChangeRefresh() {
   updatedGuestNickName = false;
   SetFieldText(GuestNickName, guestNickName);
   SetText(GamesWonByGuestPlayer,
-          std::to_string(Utilities::GetScore(guestNickName) + Utilities::GetIScore(guestNickName)));
+          std::to_string(Utilities::SumOfCounts(Utilities::GetScore(guestNickName),
+                                                Utilities::GetIScore(guestNickName))));
   SetText(GamesLostByGuestPlayer,
-          std::to_string(Utilities::GetLoss(guestNickName) + Utilities::GetILoss(guestNickName)));
+          std::to_string(Utilities::SumOfCounts(Utilities::GetLoss(guestNickName),
+                                                Utilities::GetILoss(guestNickName))));
   SetText(LastWinByGuestPlayer, Utilities::GetCombinedLastWin(guestNickName));
   if (IsBlank(guestNickName)) {
     ObjectVisible(PlayGameButtonObject, false);

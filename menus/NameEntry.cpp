@@ -17,6 +17,12 @@ bool IsNameCharacter(char32_t c) {
   return c > 0x7f || kRefusedNameCharacters.find(static_cast<char>(c)) == std::string_view::npos;
 }
 
+char32_t nameValidation(char32_t c) {
+  if (c >= U'a' && c <= U'z') return c - U'a' + U'A';
+  if (c >= U'A' && c <= U'Z') return c;
+  return U'\0';
+}
+
 void ApplyNameRules(engine::TextEntry& field, engine::Text* hint) {
   field.setMaxLength(kNameLimit);
   field.setCharacterFilter(IsNameCharacter);

@@ -25,6 +25,9 @@ inline constexpr const char* kRefusedCharacterHint = "Names cannot hold | ~ % or
 inline constexpr const char* kNameLimitHint = "Names hold at most 20 characters";
 
 bool IsNameCharacter(char32_t c);
+// A stricter filter that no field uses: a to z come back as A to Z, A to Z as they
+// are, and every other character as U+0000, a refusal.
+char32_t nameValidation(char32_t c);
 // Gives a name field its rules; a refused character or one past the limit shows
 // the hint in `hint` (the separators' hint when a paste meets both), which the next
 // accepted change clears.

@@ -96,8 +96,8 @@ std::vector<Record> ReadPlayers(const char* listKey, std::string Record::*name) 
   for (const std::string& player : Utilities::GetList(listKey)) {
     Record r;
     r.*name = player;
-    r.totalWins = Utilities::GetScore(player) + Utilities::GetIScore(player);
-    r.totalLosses = Utilities::GetLoss(player) + Utilities::GetILoss(player);
+    r.totalWins = Utilities::SumOfCounts(Utilities::GetScore(player), Utilities::GetIScore(player));
+    r.totalLosses = Utilities::SumOfCounts(Utilities::GetLoss(player), Utilities::GetILoss(player));
     r.lastWin = Utilities::GetCombinedLastWin(player);
     records.push_back(std::move(r));
   }
@@ -195,8 +195,10 @@ void Launcher::LoadScoreDetail(const std::string& playerType, const std::string&
     OpponentData r;
     r.playerKey = pairing;
     r.opponentName = pieces[1];
-    r.totalWins = prefs.getInt("Score-" + pairing) + prefs.getInt("IScore-" + pairing);
-    r.totalLosses = prefs.getInt("Loss-" + pairing) + prefs.getInt("ILoss-" + pairing);
+    r.totalWins =
+        Utilities::SumOfCounts(prefs.getInt("Score-" + pairing), prefs.getInt("IScore-" + pairing));
+    r.totalLosses =
+        Utilities::SumOfCounts(prefs.getInt("Loss-" + pairing), prefs.getInt("ILoss-" + pairing));
     r.lastWin = Utilities::GetCombinedLastWin(pairing);
     opponentList.push_back(std::move(r));
   }

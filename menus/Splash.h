@@ -27,3 +27,13 @@ class Splash : public engine::Component {
   void SetOpacity(float alpha);
   bool done_ = false;
 };
+
+// Two components without behaviour: Scale has no operations, TestCompression
+// empty start and per-frame routines.
+class Scale : public engine::Component {};
+
+class TestCompression : public engine::Component {
+ public:
+  void start() override {}
+  void update() override {}
+};

@@ -1,5 +1,7 @@
 // The score history, the mid-game save and the advertising counter, kept in the
 // process-wide preference store. Only the recording operations flush.
+#include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <limits>
 
@@ -122,6 +124,12 @@ std::vector<std::string> GetList(const std::string& listName) {
 
 // ---------------------------------------------------------------------------
 // Readers.
+
+std::int32_t SumOfCounts(std::int32_t a, std::int32_t b) {
+  const std::int64_t sum = std::int64_t{a} + b;
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+      sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
 
 std::int32_t GetScore(const std::string& playerName) {
   return store().getInt("Score-" + playerName);

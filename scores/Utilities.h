@@ -29,6 +29,9 @@ std::vector<std::string> SplitList(const std::string& text);
 std::vector<std::string> GetList(const std::string& listName);
 
 // Readers.
+// Two counts added (offline and online games), held at the ends of the 32-bit range
+// instead of wrapping: a restored file may hold any value.
+std::int32_t SumOfCounts(std::int32_t a, std::int32_t b);
 std::int32_t GetScore(const std::string& playerName);
 std::int32_t GetLoss(const std::string& playerName);
 std::int32_t GetIScore(const std::string& playerName);

@@ -1,6 +1,8 @@
 // The main screen: the choice of opponent, the two names under their rules, each
 // side's record and the Play button, on the real launcher scene.
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/TextEntry.h"
@@ -288,6 +290,16 @@ TEST_F(MainScreen, NamesRefuseTheSeparatorsAndStopAtTwentyCharacters) {
     EXPECT_EQ(Stored("PlayerName"), c.name);
     EXPECT_EQ(launcher().NameHintText->text(), c.hint);
   }
+}
+
+// The stricter filter, attached to no field: ASCII letters only, as capitals.
+TEST(NameValidation, LettersBecomeCapitalsAndAllElseIsRefused) {
+  const std::pair<char32_t, char32_t> cases[] = {
+      {U'a', U'A'}, {U'z', U'Z'}, {U'A', U'A'}, {U'Z', U'Z'}, {U'`', 0},      {U'{', 0},
+      {U'@', 0},    {U'[', 0},    {U'5', 0},    {U' ', 0},    {U'\u00E9', 0}, {U'\u0416', 0},
+  };
+  for (const auto& [in, out] : cases)
+    EXPECT_EQ(menus::nameValidation(in), out) << static_cast<std::uint32_t>(in);
 }
 
 TEST_F(MainScreen, StoredNamesOfEarlierVersionsAreShownAsTheyAre) {

@@ -1,3 +1,4 @@
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -134,6 +135,24 @@ TEST_F(ScoreBoard, MostWinsFirstTiesInTheOrderFirstRecordedOnlineCountersAdded) 
   // The templates stay, hidden, and are no rows.
   EXPECT_FALSE(launcher().HostObject->destroyed());
   EXPECT_FALSE(launcher().HostObject->visible());
+}
+
+// Offline and online counts add up without wrapping round, whatever a restored file
+// holds: the largest total stays the largest.
+TEST_F(ScoreBoard, TotalsStayInTheirRangeAtItsEnds) {
+  Win("Ann", "Bob", "Ann");
+  Win("Max", "Bob", "Bob");
+  prefs().setInt("Score-Max", std::numeric_limits<std::int32_t>::max());
+  prefs().setInt("IScore-Max", 1);
+  prefs().setInt("Loss-Ann", std::numeric_limits<std::int32_t>::min());
+  prefs().setInt("ILoss-Ann", -1);
+  OpenLauncher();
+  OpenBoard();
+  const std::vector<Row> hosts = BoardRows("Host");
+  ASSERT_EQ(hosts.size(), 2u);
+  EXPECT_EQ(hosts[0].name, "Max");
+  EXPECT_EQ(hosts[0].wins, "2147483647");
+  EXPECT_EQ(hosts[1].losses, "-2147483648");
 }
 
 TEST_F(ScoreBoard, ALongListScrollsAndEachOpeningShowsItsFirstRows) {
