@@ -196,8 +196,15 @@ void Engine::openScene(int number) {
   std::string name = it->second.name;
   SceneBuilder builder = it->second.builder;  // the builder may register scenes
   opening_ = true;
+  // The focused widget hears that it lost the focus while its scene still stands
+  // (an entry field ends its editing).
+  if (Component* old = focused_) {
+    focused_ = nullptr;
+    old->onFocusChanged(false);
+  }
   focused_ = dragging_ = nullptr;
   scopeInForce_ = nullptr;
+  returnAfterScope_ = nullptr;
   pendingLayout_.clear();
   tellTextInput();
   scene_.reset();  // sequences, onDestroy, objects of the old scene
@@ -510,6 +517,10 @@ void Engine::refreshFocusScopes() {
     if (now && !e.shown) e.serial = ++scopeSerial_;
     e.shown = now;
   }
+  if (Component* back = returnAfterScope_) {
+    returnAfterScope_ = nullptr;
+    if (focused_ == nullptr && canFocus(*back)) setFocus(back);
+  }
   const Component* before = scopeInForce_;
   const Component* after = activeScope();
   if (after == before) return;
@@ -617,9 +628,15 @@ void Engine::forget(const Component* c) {
   }
   if (dragging_ == c) dragging_ = nullptr;
   std::erase(pendingLayout_, c);
+  // A scope in force that goes away hands the focus back as a closing one does, at
+  // the next refresh (not from inside its destruction).
+  if (scopeInForce_ == c)
+    for (const ScopeEntry& e : scopes_)
+      if (e.scope == c) returnAfterScope_ = e.returnTo;
   std::erase_if(scopes_, [c](const ScopeEntry& e) { return e.scope == c; });
   for (ScopeEntry& e : scopes_)
     if (e.returnTo == c) e.returnTo = nullptr;
+  if (returnAfterScope_ == c) returnAfterScope_ = nullptr;
   if (scopeInForce_ == c) scopeInForce_ = nullptr;
 }
 

@@ -176,6 +176,8 @@ class Engine {
   std::vector<ScopeEntry> scopes_;
   std::uint64_t scopeSerial_ = 0;
   const Component* scopeInForce_ = nullptr;  // as of the last refresh; compared only
+  // Where a scope in force that went away hands the focus back, at the next refresh.
+  Component* returnAfterScope_ = nullptr;
   std::vector<Component*> pendingLayout_;
   std::string text_;
 

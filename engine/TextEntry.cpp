@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Object.h"
@@ -87,8 +88,9 @@ void TextEntry::insert(std::string_view in) {
   bool refused = false, cut = false;
   for (std::size_t i = 0; i < in.size();) {
     char32_t c = utf8::decode(in, i);
-    // One line: control characters (a pasted line break, a tab) and broken bytes go.
-    if (c < 0x20 || c == 0x7F || c == 0xFFFD) continue;
+    // One line: control characters (a pasted line break, a tab, the line and
+    // paragraph separators) and broken bytes go.
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029 || c == 0xFFFD) continue;
     if (accept_ && !accept_(c)) {
       if (!refused) firstRefused = c;
       refused = true;
@@ -111,8 +113,9 @@ void TextEntry::insert(std::string_view in) {
     for (auto& fn : run)
       if (fn) fn();
   }
-  if (add.empty()) return;
+  // Committed text ends the composition, even when none of it could be taken.
   composition_.clear();
+  if (add.empty()) return redraw();
   text_.insert(caret_, add);
   caret_ += add.size();
   changed();
@@ -139,7 +142,9 @@ void TextEntry::paste() {
 }
 
 bool TextEntry::onKey(const KeyPress& k) {
-  if (!composition_.empty()) return false;  // the input method is using the keys
+  // While an input method composes, the keys are its own: none moves the focus or
+  // leaves the screen.
+  if (!composition_.empty()) return true;
   switch (k.key) {
     case Key::Backspace:
       backspace();
@@ -198,16 +203,35 @@ void TextEntry::placeCaretAt(Vec2 canvasPoint) {
   float start = -object().size().x / 2 + padding_ - std::max(0.0f, at(caret_) - inner);
   float x = inv.apply(canvasPoint).x - start;
   // The character boundary whose caret shows nearest to x (past the middle of a
-  // character goes after it); in right-to-left text the later boundaries lie to
-  // the left.
+  // character goes after it).
+  std::vector<std::size_t> bounds{0};
+  for (std::size_t i = 0; i < text_.size();) bounds.push_back(i = utf8::next(text_, i));
   std::size_t best = 0;
-  float bestDistance = std::abs(x - at(0));
-  for (std::size_t i = 0; i < text_.size();) {
-    i = utf8::next(text_, i);
-    float d = std::abs(x - at(i));
-    if (d <= bestDistance) {
-      best = i;
-      bestDistance = d;
+  const std::vector<DirectionStretch> stretches = displayStretches(text_);
+  if (stretches.size() == 1 && !stretches[0].rightToLeft) {
+    // Left to right the later a boundary, the further right its caret: a search, as
+    // each caret measures the text before it (a long stored name is shown whole).
+    std::size_t lo = 0, hi = bounds.size() - 1;
+    while (lo < hi) {
+      const std::size_t mid = (lo + hi) / 2;
+      if (at(bounds[mid]) < x)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    best = bounds[lo];
+    if (lo > 0 && std::abs(x - at(bounds[lo - 1])) < std::abs(at(bounds[lo]) - x))
+      best = bounds[lo - 1];
+  } else {
+    // In right-to-left text the later boundaries lie to the left, and runs of each
+    // direction alternate: every boundary is tried.
+    float bestDistance = std::abs(x - at(0));
+    for (std::size_t b : bounds) {
+      const float d = std::abs(x - at(b));
+      if (d <= bestDistance) {
+        best = b;
+        bestDistance = d;
+      }
     }
   }
   if (best != caret_) {

@@ -123,8 +123,9 @@ struct Overlays {
     b.addListener([this, n] { log.push_back(n); });
     widgets[n] = &b;
   }
-  // One step: "open P", "close P", "open PQ" (both in one frame), "focus X", "hide X",
-  // "click X", or a key by name.
+  // One step: "open P", "close P", "open PQ" (both in one frame), "destroy P",
+  // "focus X", "hide X", "click X", "compose TEXT" (an input method's composition for
+  // the field), or a key by name.
   void step(const std::string& s) {
     const std::string arg = s.substr(s.find(' ') + 1);
     if (s.starts_with("open ") || s.starts_with("close ")) {
@@ -133,6 +134,10 @@ struct Overlays {
       h.engine.setFocus(widgets.at(arg));
     } else if (s.starts_with("hide ")) {
       widgets.at(arg)->object().setActive(false);
+    } else if (s.starts_with("destroy ")) {
+      for (char c : arg) (c == 'P' ? p : q)->destroy();
+    } else if (s.starts_with("compose ")) {
+      h.engine.pushEvent({InputEvent::Kind::TextEditing, {}, Key::Space, arg});
     } else if (s.starts_with("click ")) {
       h.engine.deliverClick(widgets.at(arg)->object().worldCenter());
     } else {
@@ -192,6 +197,12 @@ const Case kCases[] = {
     {"Escape still goes back while a panel shows",
      {{"focus B", "B"}, {"open P", "P1"}, {"Escape", "P1"}},
      {"back"}},
+    {"a panel destroyed, not hidden, hands the focus back too",
+     {{"focus B", "B"}, {"open P", "P1"}, {"destroy P", "B"}, {"Tab", "Field"}},
+     {}},
+    {"while an input method composes, Tab and Escape are its own",
+     {{"focus Field", "Field"}, {"compose ka", "Field"}, {"Tab", "Field"}, {"Escape", "Field"}},
+     {}},
 };
 
 TEST(FocusScope, KeepsTheFocusInsideTheNewestShownPanel) {

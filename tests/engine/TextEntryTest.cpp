@@ -72,6 +72,11 @@ TEST(TextEntry, EditsByWholeCharacters) {
       {{"t:ab", "k:Home", "k:Backspace", "k:Left"}, "ab", 0},  // nothing before the start
       {{"t:ab", "k:Delete", "k:Right", "k:Right"}, "ab", 2},   // nothing after the end
       {{"t:a\tb\nc"}, "abc", 3},                               // one line
+      {{"t:a\xE2\x80\xA8"
+        "b\xC2\x85"
+        "c\xE2\x80\xA9"},
+       "abc",
+       3},  // U+2028, U+0085, U+2029
       // Hebrew reads from right to left: Left goes further into the text.
       {{"t:\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D", "k:Right", "k:Right", "k:Backspace"},
        "\xD7\xA9\xD7\x95\xD7\x9D",
@@ -176,6 +181,20 @@ TEST(TextEntry, ChangeAndEndEditEvents) {
   f.event({InputEvent::Kind::TextEditing, {}, Key::Space, ""});
   f.type("\xE4\xBD\xA0");
   EXPECT_EQ(f.entry->text(), "loud\xE4\xBD\xA0");
+  // A commit ends the composition, also when none of it can be taken.
+  f.event({InputEvent::Kind::TextEditing, {}, Key::Space, "ka"});
+  f.type("\x01");
+  EXPECT_EQ(f.entry->composition(), "");
+  EXPECT_EQ(f.entry->text(), "loud\xE4\xBD\xA0");
+  // Opening another scene ends the editing while the old scene still stands.
+  {
+    Field g;
+    g.focus();
+    g.type("abc");
+    g.h.engine.loadScene(g.h.engine.activeScene()->number());
+    g.h.frames(1);
+    EXPECT_EQ(g.ends, std::vector<std::string>{"abc"});
+  }
   // Hiding the focused field ends the editing.
   f.entry->object().setActive(false);
   f.h.frames(1);

@@ -21,6 +21,14 @@ TEST(TextFit, ShrinkKeepsTheLinesWithinTheHeight) {
   FittedText f = fitText("Uses Wild Cards\nPlays", 20, 10, TextFit::Shrink, 400, halfEm, 40, skip);
   EXPECT_EQ(f.fontSize, 16);
   EXPECT_EQ(f.text, "Uses Wild Cards\nPlays");
+  // From a huge size straight down to the one the height takes (20 * 1.25 * 2 = 50).
+  f = fitText("ab\ncd", 1e8f, 10, TextFit::Shrink, 400, halfEm, 50, skip);
+  EXPECT_EQ(f.fontSize, 20);
+  // Even the least size is too tall for four lines: the lines that fit stay, the last
+  // of them ending in the ellipsis.
+  f = fitText("a\nb\nc\nd", 20, 10, TextFit::Shrink, 400, halfEm, 30, skip);
+  EXPECT_EQ(f.fontSize, 10);
+  EXPECT_EQ(f.text, "a\nb\xE2\x80\xA6");
   // Ellipsis leaves the height alone.
   f = fitText("Uses\nPlays", 20, 10, TextFit::Ellipsis, 400, halfEm, 40, skip);
   EXPECT_EQ(f.fontSize, 20);
