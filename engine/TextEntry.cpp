@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/Graphemes.h"
 #include "engine/Object.h"
 #include "engine/TextDirection.h"
 #include "engine/Utf8.h"
@@ -123,7 +124,7 @@ void TextEntry::insert(std::string_view in) {
 
 void TextEntry::backspace() {
   if (caret_ == 0) return;
-  std::size_t from = utf8::previous(text_, caret_);
+  std::size_t from = graphemes::previous(text_, caret_);
   text_.erase(from, caret_ - from);
   caret_ = from;
   changed();
@@ -131,7 +132,7 @@ void TextEntry::backspace() {
 
 void TextEntry::deleteForward() {
   if (caret_ >= text_.size()) return;
-  std::size_t to = utf8::next(text_, caret_);
+  std::size_t to = graphemes::next(text_, caret_);
   text_.erase(caret_, to - caret_);
   changed();
 }
@@ -155,9 +156,9 @@ bool TextEntry::onKey(const KeyPress& k) {
     case Key::Left:
     case Key::Right:
       if ((k.key == Key::Right) != readsRightToLeft(text_))
-        caret_ = utf8::next(text_, caret_);
+        caret_ = graphemes::next(text_, caret_);
       else
-        caret_ = utf8::previous(text_, caret_);
+        caret_ = graphemes::previous(text_, caret_);
       redraw();
       return true;
     case Key::Home:
@@ -204,8 +205,7 @@ void TextEntry::placeCaretAt(Vec2 canvasPoint) {
   float x = inv.apply(canvasPoint).x - start;
   // The character boundary whose caret shows nearest to x (past the middle of a
   // character goes after it).
-  std::vector<std::size_t> bounds{0};
-  for (std::size_t i = 0; i < text_.size();) bounds.push_back(i = utf8::next(text_, i));
+  const std::vector<std::size_t> bounds = graphemes::boundaries(text_);
   std::size_t best = 0;
   const std::vector<DirectionStretch> stretches = displayStretches(text_);
   if (stretches.size() == 1 && !stretches[0].rightToLeft) {

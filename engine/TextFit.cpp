@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/Utf8.h"
+#include "engine/Graphemes.h"
 
 namespace engine {
 
@@ -38,9 +38,10 @@ namespace {
 std::string cutWithEllipsis(std::string_view line, float available, float fontSize,
                             const MeasureLine& measure) {
   // Binary search over whole characters for the longest start that fits.
-  std::size_t lo = 0, hi = utf8::length(line);
+  const std::vector<std::size_t> ends = graphemes::boundaries(line);
+  std::size_t lo = 0, hi = ends.size() - 1;
   auto cut = [&](std::size_t n) {
-    std::string s(line.substr(0, utf8::offsetOf(line, n)));
+    std::string s(line.substr(0, ends[n]));
     while (!s.empty() && s.back() == ' ') s.pop_back();  // no space before the dots
     return s + std::string(kEllipsis);
   };

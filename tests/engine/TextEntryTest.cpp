@@ -72,6 +72,11 @@ TEST(TextEntry, EditsByWholeCharacters) {
       {{"t:ab", "k:Home", "k:Backspace", "k:Left"}, "ab", 0},  // nothing before the start
       {{"t:ab", "k:Delete", "k:Right", "k:Right"}, "ab", 2},   // nothing after the end
       {{"t:a\tb\nc"}, "abc", 3},                               // one line
+      // Characters as the reader sees them: a letter with its accent typed apart, a
+      // flag of two regional letters.
+      {{"t:ae\xCC\x81", "k:Backspace"}, "a", 1},
+      {{"t:x\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7", "k:Backspace"}, "x", 1},
+      {{"t:\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7x", "k:Left", "k:Left", "k:Delete"}, "x", 0},
       {{"t:a\xE2\x80\xA8"
         "b\xC2\x85"
         "c\xE2\x80\xA9"},

@@ -34,6 +34,13 @@ TEST(TextFit, ShrinkKeepsTheLinesWithinTheHeight) {
   EXPECT_EQ(f.fontSize, 20);
 }
 
+// The cut falls between characters as the reader sees them, never between a letter
+// and its accent.
+TEST(TextFit, EllipsisKeepsAccentsWithTheirLetters) {
+  const std::string e = "e\xCC\x81";  // e and a combining acute: two code points
+  EXPECT_EQ(ellipsize(e + e + e + e, 20, 10, halfEm), e + "\xE2\x80\xA6");
+}
+
 TEST(TextFit, ShrinkThenCut) {
   struct Case {
     const char* text;
