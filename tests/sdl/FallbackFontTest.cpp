@@ -23,6 +23,7 @@ const char* kNames[] = {
     "\xE3\x81\x95\xE3\x81\x8F\xE3\x82\x89",      // さくら
     "\xEA\xB9\x80\xEB\xAF\xBC\xEC\xA4\x80",      // 김민준
     "Ann \xE6\x9D\x8E \xD0\x96",                 // mixed on one line
+    "Bo \xF0\x9F\x94\xA5\xF0\x9F\x8E\xB2",       // Bo and two emoji (fire, a die)
 };
 
 // Pixels with any coverage in the ARGB surface.
