@@ -143,13 +143,21 @@ hz=$(getconf CLK_TCK)
 
 sol_paint=$(median "${sol_paints[@]}")
 our_paint=$(median "${our_paints[@]}")
+# Each of our runs against the Aisleriot run just before it: a machine that drifts
+# weighs on both of a pair alike.
+pair_ratios=()
+for i in "${!our_paints[@]}"; do
+  pair_ratios+=("$(awk -v o="${our_paints[$i]}" -v s="${sol_paints[$i]}" 'BEGIN { printf "%.3f", o / s }')")
+done
+pair_ratio=$(median "${pair_ratios[@]}")
 echo "runs: $RUNS"
 echo "Aisleriot first content (ms): ${sol_paints[*]} (map: ${sol_maps[*]})"
 echo "Ten Slots first content (ms): ${our_paints[*]} (map: ${our_maps[*]})"
-awk -v s="$sol_paint" -v o="$our_paint" -v sm="$sol_pss" -v om="$our_pss" -v ol="$our_pss_launcher" \
+awk -v s="$sol_paint" -v o="$our_paint" -v pr="$pair_ratio" -v sm="$sol_pss" -v om="$our_pss" -v ol="$our_pss_launcher" \
   -v a="$t0" -v b="$t1" -v hz="$hz" 'BEGIN {
   printf "%-28s %12s %12s %8s %s\n", "figure", "Aisleriot", "Ten Slots", "ratio", "goal"
   printf "%-28s %12.1f %12.1f %8.2f %s\n", "first content, median (ms)", s, o, o / s, "<= 0.33"
+  printf "%-28s %12s %12s %8.2f %s\n", "first content, paired runs", "", "", pr, "<= 0.33"
   printf "%-28s %12d %12d %8.2f %s\n", "PSS at 5 s (KiB)", sm, om, om / sm, "<= 0.33"
   printf "%-28s %12s %12d %8.2f %s\n", "PSS in the launcher (KiB)", "", ol, ol / sm, "<= 0.33"
   printf "%-28s %12s %11.1f%% %8s %s\n", "launcher CPU over 10 s", "", (b - a) / hz * 10, "", "0% still, <= 1%"
