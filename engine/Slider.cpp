@@ -15,7 +15,8 @@ void Slider::redraw() const {
 float Slider::normalize(float v) const {
   if (!std::isfinite(v)) v = min_;
   v = std::clamp(v, min_, max_);
-  if (whole_) {
+  // A range that holds no whole number at all keeps the value as it is, inside it.
+  if (whole_ && std::ceil(min_) <= max_) {
     v = std::round(v);
     // Rounding can leave a fractional range; stay inside it.
     if (v < min_) v = std::ceil(min_);

@@ -79,6 +79,13 @@ TEST(Slider, SetValueClampsRoundsAndMayStayQuiet) {
   s.slider->setValue(-0.4f);
   EXPECT_EQ(s.slider->value(), 0);
   EXPECT_EQ(s.heard, (std::vector<float>{5, 0}));
+  // A range of whole numbers with none in it keeps the value inside it.
+  s.slider->setRange(0.2f, 0.8f);
+  EXPECT_FLOAT_EQ(s.slider->value(), 0.2f);
+  s.slider->setValue(1);
+  EXPECT_FLOAT_EQ(s.slider->value(), 0.8f);
+  s.slider->setRange(-5, 5);
+  s.slider->setValue(0);
   s.slider->setInteractable(false);
   s.event(InputEvent::Kind::PointerDown, {200, 0});
   EXPECT_EQ(s.slider->value(), 0);
