@@ -683,7 +683,9 @@ std::optional<std::string> Automation::finish(Running& r) {
       return jsonLine(std::move(a));
     case Running::Kind::Seconds:
       a["frames"] = r.frames;
-      a["seconds"] = engine_.backend().now() - r.start;
+      // To the microsecond: a difference of two clock readings is no closer than that
+      // (headless, six sixtieths make 0.09999999999999999 otherwise).
+      a["seconds"] = std::round((engine_.backend().now() - r.start) * 1e6) / 1e6;
       return jsonLine(std::move(a));
     case Running::Kind::Until:
       a["reached"] = r.lastValue == r.value;

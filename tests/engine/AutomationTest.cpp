@@ -127,6 +127,8 @@ TEST_F(AutomationTest, FramesAndSecondsRunExactlyTheFramesAsked) {
     EXPECT_EQ(engine_->frameCount() - before, static_cast<std::uint64_t>(c.frames)) << c.command;
   }
   EXPECT_NEAR(run("seconds 0.5").at("seconds").get<double>(), 0.5, 1e-9);
+  // Written as a person would read it, not as the sum of six sixtieths.
+  EXPECT_EQ(text(run("seconds 0.1"), "seconds"), "0.1");
 }
 
 TEST_F(AutomationTest, UntilReportsWhetherTheFieldReachedTheValue) {
