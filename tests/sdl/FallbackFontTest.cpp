@@ -10,6 +10,7 @@
 #include "engine/Utf8.h"
 #include "engine/sdl/Fonts.h"
 #include "engine/sdl/TextTextures.h"
+#include "tests/sdl/TextPixels.h"
 
 using namespace engine;
 
@@ -25,17 +26,6 @@ const char* kNames[] = {
     "Ann \xE6\x9D\x8E \xD0\x96",                 // mixed on one line
     "Bo \xF0\x9F\x94\xA5\xF0\x9F\x8E\xB2",       // Bo and two emoji (fire, a die)
 };
-
-// Pixels with any coverage in the ARGB surface.
-int ink(SDL_Surface* s) {
-  int n = 0;
-  for (int y = 0; y < s->h; ++y) {
-    auto* row =
-        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-    for (int x = 0; x < s->w; ++x) n += (row[x] >> 24) > 0x40 ? 1 : 0;
-  }
-  return n;
-}
 
 }  // namespace
 
@@ -64,41 +54,6 @@ TEST(FallbackFont, EveryCharacterGetsAFontThatHasIt) {
   EXPECT_EQ(runs[0].font, runs[2].font);
 }
 
-TEST(FallbackFont, RenderedNamesHaveInkWhereTheGlyphsAre) {
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-  ASSERT_NE(target, nullptr);
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-  ASSERT_NE(r, nullptr);
-  {
-    Fonts fonts;
-    TextTextures texts(r, &fonts);
-    for (const char* name : kNames) {
-      const TextTextures::Entry* e = texts.get(name, 32, false, TextTextures::LineAlign::Left);
-      ASSERT_NE(e, nullptr) << name;
-      // Read the texture back by drawing it onto a surface of its size.
-      SDL_Surface* out =
-          SDL_CreateRGBSurfaceWithFormat(0, e->width, e->height, 32, SDL_PIXELFORMAT_ARGB8888);
-      SDL_Renderer* rr = SDL_CreateSoftwareRenderer(out);
-      TextTextures again(rr, &fonts);
-      const TextTextures::Entry* e2 = again.get(name, 32, false, TextTextures::LineAlign::Left);
-      ASSERT_NE(e2, nullptr);
-      SDL_FillRect(out, nullptr, 0);
-      SDL_SetTextureBlendMode(e2->texture, SDL_BLENDMODE_NONE);
-      SDL_RenderCopy(rr, e2->texture, nullptr, nullptr);
-      SDL_RenderPresent(rr);
-      int n = ink(out);
-      // Each character has strokes: at least a few dozen inked pixels per character.
-      EXPECT_GT(n, 20 * static_cast<int>(utf8::length(name))) << name;
-      // As wide as the runs measure.
-      EXPECT_NEAR(e->width, texts.measure(name, 32, false), 2) << name;
-      SDL_DestroyRenderer(rr);
-      SDL_FreeSurface(out);
-    }
-  }
-  SDL_DestroyRenderer(r);
-  SDL_FreeSurface(target);
-}
-
 namespace {
 
 // A line drawn by TextTextures, read back as ARGB pixels.
@@ -110,37 +65,22 @@ struct Drawn {
 
 Drawn draw(Fonts& fonts, const char* text, int px) {
   Drawn d;
-  SDL_Surface* probe = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* r0 = SDL_CreateSoftwareRenderer(probe);
-  int w = 0, h = 0;
-  {
-    TextTextures texts(r0, &fonts);
-    if (const TextTextures::Entry* e = texts.get(text, px, false, TextTextures::LineAlign::Left))
-      w = e->width, h = e->height;
-  }
-  SDL_DestroyRenderer(r0);
-  SDL_FreeSurface(probe);
-  if (w <= 0 || h <= 0) return d;
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(out);
-  {
-    TextTextures texts(r, &fonts);
-    const TextTextures::Entry* e = texts.get(text, px, false, TextTextures::LineAlign::Left);
-    SDL_FillRect(out, nullptr, 0);
-    SDL_SetTextureBlendMode(e->texture, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(r, e->texture, nullptr, nullptr);
-    SDL_RenderPresent(r);
-  }
-  d.width = w;
-  d.height = h;
-  for (int y = 0; y < h; ++y) {
-    auto* row =
-        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(out->pixels) + y * out->pitch);
-    d.pixels.insert(d.pixels.end(), row, row + w);
-  }
-  SDL_DestroyRenderer(r);
-  SDL_FreeSurface(out);
+  sdltest::SoftTarget target(1600, 200);
+  if (!target.renderer) return d;
+  TextTextures texts(target.renderer, &fonts);
+  const TextTextures::Entry* e = texts.get(text, px, false, TextTextures::LineAlign::Left);
+  if (!e) return d;
+  d.width = e->width;
+  d.height = e->height;
+  d.pixels = sdltest::pixels(*e, target);
   return d;
+}
+
+// Pixels with any coverage.
+int ink(const Drawn& d) {
+  int n = 0;
+  for (Uint32 p : d.pixels) n += (p >> 24) > 0x40 ? 1 : 0;
+  return n;
 }
 
 // How alike the coverage of `part` is to that of `whole` from about column x0 on
@@ -163,6 +103,18 @@ double likeness(const Drawn& whole, const Drawn& part, int x0) {
 }
 
 }  // namespace
+
+TEST(FallbackFont, RenderedNamesHaveInkWhereTheGlyphsAre) {
+  Fonts fonts;
+  for (const char* name : kNames) {
+    Drawn d = draw(fonts, name, 32);
+    ASSERT_GT(d.width, 0) << name;
+    // Each character has strokes: at least a few dozen inked pixels per character.
+    EXPECT_GT(ink(d), 20 * static_cast<int>(utf8::length(name))) << name;
+    // As wide as the runs measure.
+    EXPECT_NEAR(d.width, fonts.measure(name, 32, false), 2) << name;
+  }
+}
 
 // Hebrew and Arabic names read from right to left: a name's first word shows at its
 // right end, and a left-to-right name around them keeps its order.

@@ -15,6 +15,7 @@
 #include "engine/sdl/Fonts.h"
 #include "engine/sdl/SoftPainter.h"
 #include "engine/sdl/TextTextures.h"
+#include "tests/sdl/TextPixels.h"
 
 using namespace engine;
 
@@ -36,22 +37,6 @@ struct Reference {
     return *f;
   }
 };
-
-// A label's pixels, read back by drawing its texture onto a surface of its size.
-std::vector<Uint32> pixels(const TextTextures::Entry& e, SDL_Renderer* r, SDL_Surface* target) {
-  SDL_FillRect(target, nullptr, 0);
-  SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_NONE);
-  SDL_Rect dst{0, 0, e.width, e.height};
-  SDL_RenderCopy(r, e.texture, nullptr, &dst);
-  SDL_RenderPresent(r);
-  std::vector<Uint32> out;
-  for (int y = 0; y < e.height; ++y) {
-    auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(target->pixels) +
-                                                y * target->pitch);
-    out.insert(out.end(), row, row + e.width);
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -102,9 +87,8 @@ TEST(FontSizes, HandlesAndWidthsMatchAFontOpenedAtThatSize) {
 }
 
 TEST(FontSizes, LabelsAndPaintedTextMatchAFontOpenedAtThatSize) {
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1200, 200, 32, SDL_PIXELFORMAT_ARGB8888);
-  ASSERT_NE(target, nullptr);
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+  sdltest::SoftTarget target(1200, 200);
+  SDL_Renderer* r = target.renderer;
   ASSERT_NE(r, nullptr);
   {
     Fonts shared;
@@ -124,7 +108,7 @@ TEST(FontSizes, LabelsAndPaintedTextMatchAFontOpenedAtThatSize) {
           ASSERT_TRUE(a && b);
           ASSERT_EQ(a->width, b->width);
           ASSERT_EQ(a->height, b->height);
-          EXPECT_EQ(pixels(*a, r, target), pixels(*b, r, target));
+          EXPECT_EQ(sdltest::pixels(*a, target), sdltest::pixels(*b, target));
           EXPECT_EQ(mine.lineSkip(size, bold), theirs.lineSkip(size, bold));
 
           // Card faces paint their text straight through the main font.
@@ -143,6 +127,4 @@ TEST(FontSizes, LabelsAndPaintedTextMatchAFontOpenedAtThatSize) {
       }
     }
   }
-  SDL_DestroyRenderer(r);
-  SDL_FreeSurface(target);
 }
