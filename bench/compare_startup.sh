@@ -26,8 +26,7 @@ RUNS=${RUNS:-5}
 HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=bench/xvfb.sh
 . "$HERE/xvfb.sh"
-[ -x "$BIN" ] || { echo "no game binary at $BIN" >&2; exit 1; }
-command -v Xvfb >/dev/null || { echo "Xvfb is missing (Debian package xvfb)" >&2; exit 1; }
+need_game_and_xvfb "$BIN"
 
 SOL=$(command -v sol || true)
 [ -n "$SOL" ] || [ ! -x /usr/games/sol ] || SOL=/usr/games/sol

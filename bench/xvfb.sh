@@ -1,5 +1,11 @@
 # Sourced by the measuring scripts: start_xvfb DIR starts a virtual X display on a
 # free number, logging to DIR/xvfb.log, and exports DISPLAY; XVFB_PID is its process.
+# need_game_and_xvfb BIN stops the script with a message when either is missing.
+need_game_and_xvfb() {
+  [ -x "$1" ] || { echo "no game binary at $1" >&2; exit 1; }
+  command -v Xvfb >/dev/null || { echo "Xvfb is missing (Debian package xvfb)" >&2; exit 1; }
+}
+
 start_xvfb() {
   local n
   # A free display number: no lock file and no socket.
