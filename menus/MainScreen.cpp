@@ -1,5 +1,7 @@
 // The main screen: the choice of opponent, the two names, each side's record and
 // the Play button.
+#include <unicode/uchar.h>
+
 #include <cstddef>
 
 #include "engine/Engine.h"
@@ -14,19 +16,12 @@
 
 namespace {
 
-// The characters Unicode counts as white space: a name typed with a no-break or an
-// ideographic space (what many input methods give for Space) is as blank as one of
-// plain spaces.
-bool IsWhiteSpace(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
-}
-
-// Unset, empty or white space only.
+// Unset, empty or white space only, of any kind Unicode counts: a name typed with a
+// no-break or an ideographic space (what many input methods give for Space) is as
+// blank as one of plain spaces.
 bool IsBlank(const std::string& name) {
   for (std::size_t i = 0; i < name.size();)
-    if (!IsWhiteSpace(engine::utf8::decode(name, i))) return false;
+    if (!u_isUWhiteSpace(static_cast<UChar32>(engine::utf8::decode(name, i)))) return false;
   return true;
 }
 
