@@ -178,6 +178,11 @@ TEST(SpriteTextures, RepeatedColumnsFindTheLongestRunWorthSlicing) {
     EXPECT_EQ(SpriteTextures::repeatedColumns(px.data(), static_cast<int>(px.size()), 1),
               c.expected);
   }
+  // Long enough to slice, but too small a part of a wide sprite to be worth it.
+  std::vector<std::uint32_t> wide(100);
+  for (std::size_t i = 0; i < wide.size(); ++i) wide[i] = static_cast<std::uint32_t>(i);
+  for (std::size_t i = 10; i < 30; ++i) wide[i] = 999;
+  EXPECT_EQ(SpriteTextures::repeatedColumns(wide.data(), 100, 1), (std::pair<int, int>{0, 0}));
   // A column repeats only when it repeats in every row.
   std::vector<std::uint32_t> two(2 * 40, 7);
   two[40 + 20] = 8;  // row 1 breaks the run in its middle
