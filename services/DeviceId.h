@@ -1,0 +1,18 @@
+// The ids a phone would give: its Android ID and the engine's device-unique id. On
+// the desktop both are formed from /etc/machine-id: a SHA-256 of a fixed per-game
+// salt and the machine id, in hex, so the raw machine id never leaves the machine.
+#pragma once
+
+#include <string>
+
+namespace services {
+
+// The device's Android ID; on the desktop the salted hash of the machine id (empty
+// when the machine has no id).
+std::string androidId();
+// The engine's device-unique identifier: the same hash with another salt.
+std::string deviceUniqueId();
+// Where the machine id is read (tests); empty: /etc/machine-id.
+void setMachineIdPathForTests(const std::string& path);
+
+}  // namespace services
