@@ -6,6 +6,7 @@
 #include <iterator>
 #include <thread>
 
+#include "engine/FramePump.h"
 #include "engine/Log.h"
 #include "engine/ScrollView.h"
 #include "engine/Utf8.h"
@@ -155,12 +156,17 @@ Engine::Engine(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) 
   if (gInstance) consoleLog("Engine: a second engine replaces the live one");
   gInstance = this;
   frameStart_ = std::chrono::steady_clock::now();
+  // Work finished on other threads (a network reply) wakes the loop through this.
+  setFrameLoopWaker([](void* self) { static_cast<Engine*>(self)->backend_->wake(); }, this);
 }
 
 Engine::~Engine() {
   // The scene's onDestroy hooks may still reach the engine.
   scene_.reset();
-  if (gInstance == this) gInstance = nullptr;
+  if (gInstance == this) {
+    setFrameLoopWaker(nullptr, nullptr);
+    gInstance = nullptr;
+  }
 }
 
 Engine& Engine::instance() {
@@ -302,6 +308,8 @@ void Engine::runFrame() {
   for (const InputEvent& e : events_) handleEvent(e);
   // What lies under a resting mouse changes as the scene moves.
   refreshHover();
+  // Replies and other work queued for the frame loop, before the scene sees the frame.
+  runFramePumps();
 
   if (scene_) {
     Scene& scene = *scene_;
@@ -334,6 +342,8 @@ int Engine::run(const std::function<void()>& betweenFrames) {
     if (quitRequested_ || backend_->headless()) continue;
     double interval = backend_->frameInterval();
     double due = secondsUntilNextDue();
+    double pumpsDue = framePumpsDue();
+    if (pumpsDue >= 0 && (due < 0 || pumpsDue < due)) due = pumpsDue;
     bool busy = renderedThisFrame_ || redraw_ || continuous_ || !injected_.empty() ||
                 pendingScene_ >= 0 || (due >= 0 && due <= interval);
     if (busy) {

@@ -13,5 +13,10 @@ void post(std::function<void()> f);
 void pumpNow();
 // Whether anything is queued or outstanding.
 bool busy();
+// For a program without an engine (tests, tools): blocks until there is something
+// for pumpNow() to do (a queued callback, a socket of a transfer ready, a transfer's
+// timer due) or `seconds` have passed; true when woken by work. A loop of
+// waitForWork and pumpNow drives the requests without spinning.
+bool waitForWork(double seconds);
 
 }  // namespace services
