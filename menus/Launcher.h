@@ -216,6 +216,47 @@ class Launcher : public engine::Component {
                        const std::string& playerLastWin);
   // ==== End of the settings and score-board region.
 
+  // ==== Backup, restore and clearing: fields and operations below this line belong
+  // to menus/BackupRestore.cpp and menus/BackupScreens.cpp.
+  std::string cloudSaveString;     // the payload of the last backup sent
+  std::string cloudRestoreString;  // the payload the last prompt read; the restore writes it
+  // The three choice screens: their texts and their cancel and confirm buttons.
+  engine::Text* BackupScoresText = nullptr;
+  engine::Text* RestoreScoresText = nullptr;
+  engine::Text* ClearScoresText = nullptr;
+  engine::Button* BackupNoButton = nullptr;
+  engine::Button* BackupYesButton = nullptr;
+  engine::Button* RestoreNoButton = nullptr;
+  engine::Button* RestoreYesButton = nullptr;  // disabled while no backup was found
+  engine::Button* ClearNoButton = nullptr;
+  engine::Button* ClearYesButton = nullptr;
+  // One line on Settings and on each choice screen: what the last request failed at.
+  // A line goes when its screen is left.
+  engine::Text* SettingsBackupFailureText = nullptr;
+  engine::Text* BackupChoiceFailureText = nullptr;
+  engine::Text* RestoreChoiceFailureText = nullptr;
+  engine::Text* ClearChoiceFailureText = nullptr;
+
+  void AskToBackupScores();
+  void SaveScoresToCloud();
+  void CancelBackup();
+  void AskToRestoreScores();
+  void RestoreScores();
+  void CancelRestore();
+  void ClearScores();
+  // The score payload of the store: key "%" value "&" for every key of the history.
+  static std::string CombineScores();
+  // prefName "%" its stored value "&", or empty text when the key is absent.
+  static std::string AppendIntPref(const std::string& prefName);
+  static std::string AppendStringPref(const std::string& prefName);
+  // Shows a failed request's line on the screen in view (a choice screen, else
+  // Settings).
+  void ShowBackupFailure(const std::string& line);
+  // Held weakly by the callbacks of the backup place's requests: a reply that comes
+  // after the launcher has gone touches nothing.
+  std::shared_ptr<Launcher*> backupLifetime = std::make_shared<Launcher*>(this);
+  // ==== End of the backup region.
+
  private:
   void ChooseComputer(engine::Object* circle, const char* difficulty, const char* info);
   void FillColumn(bool host, const std::string& name);

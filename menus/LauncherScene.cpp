@@ -156,9 +156,11 @@ void BuildSettingsScreen(Launcher& l, Object* root) {
   l.ConnectionStatusText = addLabel(settings, "ConnectionStatusText", 0, 60, 700, 120, 26, kWhite);
   // Backup and restore reach the cloud; they wait for a sign-in.
   l.BackupScoresButton =
-      MakeButton(settings, "BackupScoresButton", "Backup Scores", -180, -60, 320, 62, 26, [] {});
+      MakeButton(settings, "BackupScoresButton", "Backup Scores", -180, -60, 320, 62, 26,
+                 [&l] { l.AskToBackupScores(); });
   l.RestoreScoresButton =
-      MakeButton(settings, "RestoreScoresButton", "Restore Scores", 180, -60, 320, 62, 26, [] {});
+      MakeButton(settings, "RestoreScoresButton", "Restore Scores", 180, -60, 320, 62, 26,
+                 [&l] { l.AskToRestoreScores(); });
   MakeButton(settings, "SettingsBackButton", "Back", 0, -490, 240, 62, 28,
              [&l] { l.DisplayScreen("Main Screen"); });
 }
@@ -176,7 +178,6 @@ Object* MessageScreen(Object* root, const char* name, const char* title, const c
 
 void BuildSmallScreens(Launcher& l, Object* root) {
   auto toMain = [&l] { l.DisplayScreen("Main Screen"); };
-  auto toSettings = [&l] { l.DisplayScreen("Settings Screen"); };
   l.HowToPlayScreenObject =
       MessageScreen(root, "HowToPlayScreenObject", "How To Play", "HowToPlayText", nullptr,
                     "HowToPlayBackButton", "Back", toMain, 1180);
@@ -189,16 +190,7 @@ void BuildSmallScreens(Launcher& l, Object* root) {
   l.CompleteScreenObject =
       MessageScreen(root, "CompleteScreenObject", "Done", "CompleteText", &l.CompleteText,
                     "CompleteScreenCloseButton", "OK", [&l] { l.CloseCompleteScreen(); });
-  // The choices of the cloud backup, restore and clearing come with the sign-in.
-  l.ClearChoiceScreenObject =
-      MessageScreen(root, "ClearChoiceScreenObject", "Clear Scores", "ClearChoiceText", nullptr,
-                    "ClearChoiceBackButton", "Back", toSettings);
-  l.BackupChoiceScreenObject =
-      MessageScreen(root, "BackupChoiceScreenObject", "Backup Scores", "BackupChoiceText", nullptr,
-                    "BackupChoiceBackButton", "Back", toSettings);
-  l.RestoreChoiceScreenObject =
-      MessageScreen(root, "RestoreChoiceScreenObject", "Restore Scores", "RestoreChoiceText",
-                    nullptr, "RestoreChoiceBackButton", "Back", toSettings);
+  buildBackupScreens(l, root);
   // The error pop-up, over any screen.
   l.ErrorScreen = MessageScreen(
       root, "ErrorScreen", "Error", "ErrorText", &l.ErrorText, "ErrorScreenCloseButton", "Close",

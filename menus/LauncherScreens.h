@@ -16,5 +16,8 @@ namespace menus {
 void buildSettingsScreens(Launcher& launcher, engine::Object* root);
 // Scores Main and Scores Detail panels.
 void buildScoreBoardScreens(Launcher& launcher, engine::Object* root);
+// Backup Choice, Restore Choice and Clear Choice panels, and the line on Settings for
+// a failed read of the backup.
+void buildBackupScreens(Launcher& launcher, engine::Object* root);
 
 }  // namespace menus

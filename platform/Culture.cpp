@@ -34,6 +34,8 @@ const char* categoryVariable(CultureCategory category) {
       return "LC_NUMERIC";
     case CultureCategory::Monetary:
       return "LC_MONETARY";
+    case CultureCategory::Time:
+      return "LC_TIME";
   }
   return "LC_COLLATE";
 }
@@ -50,6 +52,9 @@ const std::string& environmentLocale(CultureCategory category) {
   static const std::string monetary = localeFromEnvironment(
       std::getenv("LC_ALL"), std::getenv(categoryVariable(CultureCategory::Monetary)),
       std::getenv("LANG"));
+  static const std::string time = localeFromEnvironment(
+      std::getenv("LC_ALL"), std::getenv(categoryVariable(CultureCategory::Time)),
+      std::getenv("LANG"));
   switch (category) {
     case CultureCategory::Collate:
       return collate;
@@ -57,6 +62,8 @@ const std::string& environmentLocale(CultureCategory category) {
       return numeric;
     case CultureCategory::Monetary:
       return monetary;
+    case CultureCategory::Time:
+      return time;
   }
   return collate;
 }

@@ -8,14 +8,14 @@
 
 namespace platform {
 
-enum class CultureCategory { Collate, Numeric, Monetary };
+enum class CultureCategory { Collate, Numeric, Monetary, Time };
 
 // The locale of a category as an ICU locale id ("en_US", "de_DE"); empty for the
 // C and POSIX locales, which stand for the culture-neutral root order and styles.
 std::string cultureLocale(CultureCategory category);
 
 // The rule behind cultureLocale, over the values of LC_ALL, the category's
-// variable (LC_COLLATE, LC_NUMERIC or LC_MONETARY) and LANG, each null when unset:
+// variable (LC_COLLATE, LC_NUMERIC, LC_MONETARY or LC_TIME) and LANG, each null when unset:
 // the first that is set and not empty wins; its encoding (".UTF-8") and modifier
 // ("@euro") are dropped, and "C" and "POSIX" give the empty id.
 std::string localeFromEnvironment(const char* lcAll, const char* lcCategory, const char* lang);
