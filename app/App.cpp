@@ -129,7 +129,8 @@ int runGame(const Options& options) {
   platform::DataDirLock lock;  // held until the last flush below
   if (const int code = openDataDirectory(options, lock)) return code;
   if (options.seed) platform::seedRandom(*options.seed);
-  storeChoices(options);
+  if (const std::string why = storeChoices(options); !why.empty()) printError(why);
+  menus::setOfflinePlay(options.offline);
 
   std::unique_ptr<engine::Backend> backend;
   if (options.headless) {

@@ -1,9 +1,12 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cstdlib>
+#include <filesystem>
 
 #include "app/ArgReader.h"
 #include "platform/PreferenceStore.h"
+#include "services/Secrets.h"
 
 namespace app {
 
@@ -40,12 +43,66 @@ bool parseSeed(const std::string& s, std::uint64_t& out) {
   return !s.empty() && ec == std::errc() && p == s.data() + s.size();
 }
 
+// The backup place of the command line into o.backupPlace, checked; empty, or
+// what is wrong.
+std::string takeBackupPlace(Options& o, const std::optional<std::string>& folder,
+                            const std::optional<std::string>& webDav,
+                            const std::optional<std::string>& user,
+                            const std::optional<std::string>& hosted,
+                            const std::optional<std::string>& hostedUrl) {
+  if (int(folder.has_value()) + int(webDav.has_value()) + int(hosted.has_value()) > 1)
+    return "choose one backup place: --backup-folder, --backup-webdav or --backup-hosted";
+  if (user && !webDav) return "--backup-user needs --backup-webdav";
+  if (hostedUrl && !hosted) return "--backup-hosted-url needs --backup-hosted";
+  if (!folder && !webDav && !hosted) return "";
+  // What the line does not give stays as stored; storeChoices fills it in.
+  services::PlaceSettings p;
+  const char* option = "--backup-folder";
+  if (folder) {
+    p.kind = services::BackupPlace::Kind::Folder;
+    p.folder = *folder;
+    // A folder named from where the program starts, as a shell user means it.
+    if (p.folder.front() != '/' && p.folder.front() != '~') {
+      std::error_code ec;
+      const std::filesystem::path full = std::filesystem::absolute(p.folder, ec);
+      if (!ec) p.folder = full.lexically_normal().string();
+    }
+  } else if (webDav) {
+    option = "--backup-webdav";
+    p.kind = services::BackupPlace::Kind::WebDav;
+    p.webDavUrl = *webDav;
+    p.webDavUser = user.value_or("");
+    if (const char* pw = std::getenv(kBackupPasswordVariable); pw != nullptr && *pw != '\0')
+      o.backupPassword = pw;
+  } else {
+    option = "--backup-hosted";
+    p.kind = services::BackupPlace::Kind::Hosted;
+    p.titleId = *hosted;
+    p.hostedUrl = hostedUrl.value_or("");
+  }
+  if (const std::string why = services::checkPlaceSettings(p); !why.empty())
+    return std::string(option) + ": " + why;
+  o.backupPlace = p;
+  return "";
+}
+
 }  // namespace
 
 ParsedOptions parseOptions(const std::vector<std::string>& args) {
   ParsedOptions r;
   Options& o = r.options;
   ArgReader in(args);
+  // The backup place's options, put together after the whole line is read.
+  std::optional<std::string> folder, webDav, user, hosted, hostedUrl;
+  auto place = [&](const std::string& arg, std::optional<std::string>& into, const char* what) {
+    std::string value;
+    if (!in.takeValue(value) || value.empty()) {
+      r.error = arg + " needs " + what;
+      return false;
+    }
+    into = value;
+    return true;
+  };
   while (in.next()) {
     const std::string arg = in.name();
     std::string value;
@@ -76,6 +133,19 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         return r;
       }
       (arg == "--name" ? o.name : o.guest) = value;
+    } else if (arg == "--offline") {
+      if (!noValue()) return r;
+      o.offline = true;
+    } else if (arg == "--backup-folder") {
+      if (!place(arg, folder, "a folder")) return r;
+    } else if (arg == "--backup-webdav") {
+      if (!place(arg, webDav, "the server's URL")) return r;
+    } else if (arg == "--backup-user") {
+      if (!place(arg, user, "a user name")) return r;
+    } else if (arg == "--backup-hosted") {
+      if (!place(arg, hosted, "the back-end's title id")) return r;
+    } else if (arg == "--backup-hosted-url") {
+      if (!place(arg, hostedUrl, "a URL")) return r;
     } else if (arg == "--help" || arg == "-h") {
       if (!noValue()) return r;
       o.help = true;
@@ -105,10 +175,11 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
   }
   if (o.headless && !o.automation && !o.help)
     r.error = "--headless needs --automation: without a window only commands can drive the game";
+  if (r.error.empty()) r.error = takeBackupPlace(o, folder, webDav, user, hosted, hostedUrl);
   return r;
 }
 
-void storeChoices(const Options& o) {
+std::string storeChoices(const Options& o) {
   auto& prefs = platform::prefs();
   if (o.opponent) {
     if (*o.opponent == "guest") {
@@ -123,7 +194,32 @@ void storeChoices(const Options& o) {
   }
   if (o.name) prefs.setString("PlayerName", *o.name);
   if (o.guest) prefs.setString("GuestName", *o.guest);
-  if (o.opponent || o.name || o.guest) prefs.flush();
+  std::string error;
+  if (o.backupPlace) {
+    // The settings of the other kinds stay as they were.
+    services::PlaceSettings p = services::loadPlaceSettings(prefs);
+    const services::PlaceSettings& given = *o.backupPlace;
+    p.kind = given.kind;
+    switch (given.kind) {
+      case services::BackupPlace::Kind::Folder:
+        p.folder = given.folder;
+        break;
+      case services::BackupPlace::Kind::WebDav:
+        p.webDavUrl = given.webDavUrl;
+        p.webDavUser = given.webDavUser;
+        if (o.backupPassword &&
+            !services::storePassword(p.webDavUrl, p.webDavUser, *o.backupPassword, &error))
+          error = "the WebDAV password could not be saved: " + error;
+        break;
+      case services::BackupPlace::Kind::Hosted:
+        p.titleId = given.titleId;
+        p.hostedUrl = given.hostedUrl;
+        break;
+    }
+    services::storePlaceSettings(prefs, p);
+  }
+  if (o.opponent || o.name || o.guest || o.backupPlace) prefs.flush();
+  return error;
 }
 
 std::string usageText(const std::string& program) {
@@ -143,6 +239,19 @@ std::string usageText(const std::string& program) {
          "  --opponent WHO    play against the computer (easy, medium, hard) or pass and\n"
          "                    play with a guest (guest); remembered for the next games\n"
          "  --name NAME       the first player's name; --guest NAME the guest's name\n"
+         "  --offline         play without signing in (no backup place is reached)\n"
+         "  --backup-folder DIR\n"
+         "                    keep score backups in DIR (a full path; default: the\n"
+         "                    backup folder of the data directory)\n"
+         "  --backup-webdav URL [--backup-user NAME]\n"
+         "                    keep score backups on a WebDAV server (https; plain http\n"
+         "                    only to this machine); the password is read from the\n"
+         "                    environment variable TENSLOTS_BACKUP_PASSWORD, never from\n"
+         "                    an argument\n"
+         "  --backup-hosted TITLEID [--backup-hosted-url URL]\n"
+         "                    keep score backups on the hosted back-end of that title\n"
+         "                    (its requests sent to URL instead, for tests)\n"
+         "                    The backup place is remembered for the next games.\n"
          "  --help            show this text\n"
          "Exit codes: 0 after quitting, 1 when the window cannot be opened, 2 for a bad\n"
          "option, 3 when the game is already running with the same data directory, 4 when\n"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "services/BackupPlace.h"
+
 namespace app {
 
 // Exit codes besides 0 (quit), 1 (no window) and 2 (bad option).
@@ -23,11 +25,24 @@ struct Options {
   // The choice of opponent and the names, stored as the launcher would store them
   // (until it exists): "easy", "medium", "hard" or "guest" (pass and play).
   std::optional<std::string> opponent, name, guest;
+  // Offline play for this run: the launcher signs in to nothing.
+  bool offline = false;
+  // The backup place chosen with --backup-folder, --backup-webdav or --backup-hosted
+  // (checked), stored as the Backup Place screen stores it.
+  std::optional<services::PlaceSettings> backupPlace;
+  // The WebDAV password, from the environment variable only (an argument would show
+  // to every user of the machine); nullopt: keep the saved one.
+  std::optional<std::string> backupPassword;
 };
 
-// Stores the opponent and names given on the command line in the preference store
-// ("LocalPlayType", "ComputerDifficulty", "PlayerName", "GuestName") and flushes it.
-void storeChoices(const Options& options);
+// The environment variable that carries the WebDAV password.
+inline constexpr const char* kBackupPasswordVariable = "TENSLOTS_BACKUP_PASSWORD";
+
+// Stores the opponent, names and backup place given on the command line in the
+// preference store ("LocalPlayType", "ComputerDifficulty", "PlayerName", "GuestName",
+// the backup place's keys) and flushes it; the password goes to the password store.
+// Empty, or why the password could not be saved.
+std::string storeChoices(const Options& options);
 
 struct ParsedOptions {
   Options options;

@@ -734,7 +734,8 @@ std::string Automation::get(std::string_view args) const {
   a["alpha"] = alpha;
   const Widgets widgets(*o);
   const Text* text = o->getComponentInChildren<Text>();
-  a["text"] = widgets.entry ? Json(widgets.entry->text())
+  // A password field answers its dots, never its text.
+  a["text"] = widgets.entry ? Json(widgets.entry->shownText())
               : text        ? Json(text->text())
                             : Json(nullptr);
   a["interactable"] = widgets.interactable();

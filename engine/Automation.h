@@ -33,7 +33,8 @@
 //                         "world":[x,y] (the centre in canvas units),"width","height" (the
 //                         rectangle in canvas units, to 0.001: its size times its world
 //                         scale),"alpha" (with the fade groups above),"text" (an entry field's
-//                         text, else that of the first label in or under it, or null),
+//                         text, a dot for each character of a password field's, else
+//                         that of the first label in or under it, or null),
 //                         "interactable" (a button, entry field or slider on it, else
 //                         null),"value" (a slider's value, else null),"focused" (whether
 //                         its button, entry field or slider has the keyboard focus, else

@@ -75,6 +75,31 @@ void TextEntry::setPadding(float p) {
   redraw();
 }
 
+namespace {
+constexpr std::string_view kDot = "\u2022";  // a bullet
+}
+
+void TextEntry::setPassword(bool on) {
+  if (password_ == on) return;
+  password_ = on;
+  redraw();
+}
+
+std::string TextEntry::shownText() const {
+  if (!password_) return text_;
+  std::string dots;
+  const std::size_t n = graphemes::boundaries(text_).size() - 1;
+  for (std::size_t i = 0; i < n; ++i) dots += kDot;
+  return dots;
+}
+
+std::size_t TextEntry::shownCaretByte() const {
+  if (!password_) return caret_;
+  const std::vector<std::size_t> bounds = graphemes::boundaries(text_);
+  const auto at = std::lower_bound(bounds.begin(), bounds.end(), caret_);
+  return static_cast<std::size_t>(at - bounds.begin()) * kDot.size();
+}
+
 void TextEntry::setInteractable(bool on) {
   if (interactable_ == on) return;
   interactable_ = on;
@@ -155,7 +180,8 @@ bool TextEntry::onKey(const KeyPress& k) {
       return true;
     case Key::Left:
     case Key::Right:
-      if ((k.key == Key::Right) != readsRightToLeft(text_))
+      // Dots read left to right, whatever they stand for.
+      if ((k.key == Key::Right) != (!password_ && readsRightToLeft(text_)))
         caret_ = graphemes::next(text_, caret_);
       else
         caret_ = graphemes::previous(text_, caret_);
@@ -197,17 +223,20 @@ void TextEntry::placeCaretAt(Vec2 canvasPoint) {
   float k = object().worldScale();
   if (!(k > 0)) return;
   Backend& b = e->backend();
-  auto at = [&](std::size_t bytes) { return b.caretOffset(text_, bytes, fontSize_ * k) / k; };
+  // Measured as drawn: a password field's dots stand one for each boundary step.
+  const std::string shown = shownText();
+  const std::vector<std::size_t> textBounds = graphemes::boundaries(text_);
+  auto at = [&](std::size_t bytes) { return b.caretOffset(shown, bytes, fontSize_ * k) / k; };
   // Where the text starts, in local units, with the scrolling the drawing does to
   // keep the caret in sight.
   float inner = std::max(0.0f, object().size().x - 2 * padding_);
-  float start = -object().size().x / 2 + padding_ - std::max(0.0f, at(caret_) - inner);
+  float start = -object().size().x / 2 + padding_ - std::max(0.0f, at(shownCaretByte()) - inner);
   float x = inv.apply(canvasPoint).x - start;
   // The character boundary whose caret shows nearest to x (past the middle of a
   // character goes after it).
-  const std::vector<std::size_t> bounds = graphemes::boundaries(text_);
+  const std::vector<std::size_t> bounds = graphemes::boundaries(shown);
   std::size_t best = 0;
-  const std::vector<DirectionStretch> stretches = displayStretches(text_);
+  const std::vector<DirectionStretch> stretches = displayStretches(shown);
   if (stretches.size() == 1 && !stretches[0].rightToLeft) {
     // Left to right the later a boundary, the further right its caret: a search, as
     // each caret measures the text before it (a long stored name is shown whole).
@@ -233,6 +262,11 @@ void TextEntry::placeCaretAt(Vec2 canvasPoint) {
         bestDistance = d;
       }
     }
+  }
+  if (password_) {
+    // The dot boundary back to the text's own.
+    const std::size_t index = best / kDot.size();
+    best = index < textBounds.size() ? textBounds[index] : text_.size();
   }
   if (best != caret_) {
     caret_ = best;
@@ -274,6 +308,7 @@ std::unique_ptr<Component> TextEntry::clone() const {
   t->placeholderColor_ = placeholderColor_;
   t->padding_ = padding_;
   t->interactable_ = interactable_;
+  t->password_ = password_;
   return t;
 }
 

@@ -2,7 +2,8 @@
 // back-end's text input (any keyboard layout or input method), with a caret moved by
 // Left, Right, Home and End, Backspace and Delete by whole characters, and Ctrl+V
 // pasting the clipboard; a press or drag in the text places the caret. Return or the
-// loss of the focus ends the editing.
+// loss of the focus ends the editing. A password field draws a dot for each
+// character and answers the automation with those dots; nothing copies its text out.
 // The object's rectangle is the field; an Image on the object draws its box.
 #pragma once
 
@@ -45,6 +46,14 @@ class TextEntry : public Component {
   // The end of an editing (Return, or the focus lost), with the text.
   void addEndEditListener(TextListener fn) { endEdit_.push_back(std::move(fn)); }
   void clearListeners();
+
+  // A password field: drawn as dots (one per character as the reader sees it).
+  bool password() const { return password_; }
+  void setPassword(bool on);
+  // The text as it is drawn and as the automation reads it: the text itself, or its
+  // dots in a password field; and the caret's byte offset in it.
+  std::string shownText() const;
+  std::size_t shownCaretByte() const;
 
   // Shown, greyed, while the text is empty.
   const std::string& placeholder() const { return placeholder_; }
@@ -102,6 +111,7 @@ class TextEntry : public Component {
   Color placeholderColor_{255, 255, 255, 110};
   float padding_ = 12;
   bool interactable_ = true;
+  bool password_ = false;
 };
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include "engine/Engine.h"
 #include "engine/Json.h"
 #include "engine/Object.h"
+#include "engine/Sequence.h"
+#include "engine/TextFit.h"
 #include "engine/Widgets.h"
 #include "menus/LegacyImport.h"
 #include "platform/Ads.h"
@@ -13,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/Network.h"
 #include "scores/Utilities.h"
+#include "services/BackupPlace.h"
 
 namespace {
 
@@ -40,13 +43,17 @@ constexpr std::array<ScreenEntry, 10> kScreens{{
     {"Complete Screen", &Launcher::CompleteScreenObject},
     {"How To Play Screen", &Launcher::HowToPlayScreenObject},
 }};
-constexpr std::array<ScreenEntry, 5> kSettingScreens{{
+constexpr std::array<ScreenEntry, 6> kSettingScreens{{
     {"Privacy Screen", &Launcher::PrivacyScreenObject},
     {"Field Color Screen", &Launcher::FieldColorScreenObject},
     {"Card Background Screen", &Launcher::CardBackgroundScreenObject},
     {"Wild Card Screen", &Launcher::WildCardScreenObject},
     {"Adjust Speed Screen", &Launcher::AdjustSpeedScreenObject},
+    {"Backup Place Screen", &Launcher::BackupPlaceScreenObject},
 }};
+
+// Seconds of game time between two passes of a sign-in loop.
+constexpr double kSignInRetrySeconds = 5;
 
 }  // namespace
 
@@ -56,14 +63,43 @@ void Launcher::start() {
   engine::Engine::instance().setTimeScale(1);
   readyToUpdate = false;
   if (!offlineGame) {
-    // The sign-in sequences come with the games service; until then a scene that is
-    // not offline resets the connection state and signs in to nothing.
+    // The place is made from the stored settings and carries its title.
+    (void)services::backupPlace();
     GP::googleConnected = false;
     GP::playFabConnected = false;
+    startSequence(ConnectToGoogle());
+    startSequence(ConnectToPlayFab());
   }
   oneTimeAction = false;
   Utilities::EmptyLog();
   Initialize();
+}
+
+Launcher::~Launcher() {
+  // A sign-in answer that comes after the launcher has gone changes nothing: the
+  // next launcher signs in anew.
+  if (!offlineGame) GP::ForgetPendingAnswers();
+}
+
+engine::Sequence Launcher::ConnectToGoogle() {
+  while (!GP::googleConnected) {
+    GP::ConnectToGoogle();
+    co_await engine::wait(kSignInRetrySeconds);
+  }
+}
+
+engine::Sequence Launcher::ConnectToPlayFab() {
+  for (;;) {
+    GP::ConnectToPlayFab();
+    co_await engine::wait(kSignInRetrySeconds);
+  }
+}
+
+engine::Sequence Launcher::ConnectToPlayFab2() {
+  for (;;) {
+    GP::ConnectToPlayFab2();
+    co_await engine::wait(kSignInRetrySeconds);
+  }
 }
 
 void Launcher::Initialize() {
@@ -188,12 +224,38 @@ void Launcher::SettingsRefresh() {
   status += GP::googleConnected ? "Google: Connected (" + GP::googleUserName + ")"
                                 : std::string("Google: Not Connected");
   status += "\n";
-  status += GP::playFabConnected ? "PlayFab: Connected (" + GP::playFabID + ")"
-                                 : std::string("PlayFab: Not Connected");
+  if (ConnectionStatusText != nullptr)
+    status += BackupPlaceLine(ConnectionStatusText->object().size().x,
+                              ConnectionStatusText->fontSize());
+  else
+    status += BackupPlaceLine(0, 0);
   for (engine::Button* b : {BackupScoresButton, RestoreScoresButton})
     if (b != nullptr) b->setInteractable(GP::playFabConnected);
   if (ConnectionStatusText != nullptr) ConnectionStatusText->setText(status);
   for (const ScreenEntry& s : kSettingScreens) ObjectVisible(this->*s.panel, false);
+}
+
+std::string Launcher::BackupPlaceLine(float width, float fontSize) {
+  const services::BackupPlace& place = services::backupPlace();
+  if (place.kind() == services::BackupPlace::Kind::Hosted)
+    return GP::playFabConnected ? "PlayFab: Connected (" + GP::playFabID + ")"
+                                : std::string("PlayFab: Not Connected");
+  const std::string head = place.kind() == services::BackupPlace::Kind::Folder
+                               ? "Backup: Folder ("
+                               : "Backup: WebDAV (";
+  const std::string tail = GP::playFabConnected ? ")" : ") - Not Reachable";
+  std::string where = place.where();
+  engine::Engine* e = engine::Engine::instanceOrNull();
+  if (e != nullptr && width > 0 && fontSize > 0) {
+    // A long folder or host is cut, never the kind or the state.
+    const float size = fontSize;
+    auto measure = [e](std::string_view line, float fontSize) {
+      return e->backend().measureText(line, fontSize);
+    };
+    const float room = width - measure(head + tail, size);
+    if (measure(where, size) > room) where = engine::ellipsize(where, room, size, measure);
+  }
+  return head + where + tail;
 }
 
 void Launcher::writeState(engine::Json& out) const {
@@ -205,4 +267,9 @@ void Launcher::writeState(engine::Json& out) const {
   out["offlineGame"] = offlineGame;
   out["hostNickName"] = hostNickName;
   out["guestNickName"] = guestNickName;
+  // The connection state, without the session ticket.
+  out["googleConnected"] = GP::googleConnected;
+  out["playFabConnected"] = GP::playFabConnected;
+  out["playFabID"] = GP::playFabID;
+  out["googleUserName"] = GP::googleUserName;
 }

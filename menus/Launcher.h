@@ -11,27 +11,20 @@
 
 #include "engine/Component.h"
 #include "menus/ScoreRecords.h"  // the score board's row lists
+#include "scores/GP.h"           // the connection state the Settings screen shows
 
 namespace engine {
 class Object;
 class Text;
 class Button;
 class Slider;
+class Sequence;
+class TextEntry;
 }  // namespace engine
 
 namespace platform {
 class Banner;
 }
-
-// The games-service and back-end connection state, one per process. Nothing
-// signs in yet, so every field stays false or empty.
-class GP {
- public:
-  static inline bool googleConnected = false;
-  static inline bool playFabConnected = false;
-  static inline std::string googleUserName;
-  static inline std::string playFabID;
-};
 
 class Launcher : public engine::Component {
  public:
@@ -49,7 +42,9 @@ class Launcher : public engine::Component {
   std::string appID;
   platform::Banner* bannerView = nullptr;  // the process keeps the banner itself
   std::string computerDifficulty;
-  bool offlineGame = false;  // set by the scene: no sign-in sequences start
+  // Set by the scene for offline play (the --offline option): no sign-in loop starts
+  // and the connection state is left as it was.
+  bool offlineGame = false;
 
   // ---- Scene objects bound by the scene builder.
   // The fifteen screen panels; exactly one screen (and at most one settings
@@ -106,6 +101,7 @@ class Launcher : public engine::Component {
   engine::Text* LastWinByGuestPlayer = nullptr;
 
   // ---- Engine hooks: start-up, and the frame handler.
+  ~Launcher() override;
   void start() override;
   void update() override;
   void writeState(nlohmann::ordered_json& out) const override;
@@ -125,6 +121,35 @@ class Launcher : public engine::Component {
   void Debug(const std::string& message);
   void OnApplicationPause(bool shown);  // time scale 1 while shown, 0 while hidden
   void SettingsRefresh();
+  // The line of the backup place on the Settings screen: the hosted back-end as
+  // "PlayFab: ...", the others by kind and place, at most `width` canvas units wide
+  // at `fontSize` (0: uncut).
+  static std::string BackupPlaceLine(float width, float fontSize);
+
+  // ---- Sign-in loops: a pass at once, then one every 5 seconds of game time, as
+  // long as the scene lives (the games service's until it signs in).
+  engine::Sequence ConnectToGoogle();
+  engine::Sequence ConnectToPlayFab();
+  engine::Sequence ConnectToPlayFab2();  // nothing starts it
+
+  // ---- The Backup Place sub-screen (menus/SettingsScreens.cpp): where backups go.
+  engine::Object* BackupPlaceScreenObject = nullptr;
+  engine::Button* BackupFolderKindButton = nullptr;
+  engine::Button* BackupWebDavKindButton = nullptr;
+  engine::Button* BackupHostedKindButton = nullptr;
+  engine::Object* BackupFolderFields = nullptr;
+  engine::Object* BackupWebDavFields = nullptr;
+  engine::Object* BackupHostedFields = nullptr;
+  engine::TextEntry* BackupFolderEntry = nullptr;
+  engine::TextEntry* BackupUrlEntry = nullptr;
+  engine::TextEntry* BackupUserEntry = nullptr;
+  engine::TextEntry* BackupPasswordEntry = nullptr;  // dots; its text goes to the secret store only
+  engine::TextEntry* BackupTitleIdEntry = nullptr;
+  engine::Text* BackupPlaceStatusText = nullptr;  // why a Save was refused, or that it was saved
+  std::string backupPlaceKind;                    // the kind chosen on the screen: "Folder", ...
+  void OpenBackupPlaceScreen();
+  void ChooseBackupPlaceKind(const std::string& kind);
+  void SaveBackupPlace();
   // Escape: one screen back (a sub-screen to Settings, Settings and the other main
   // menus to the main screen, the choice screens to Settings); nothing on the main
   // screen, which is left by Exit only.

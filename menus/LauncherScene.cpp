@@ -28,16 +28,9 @@ using engine::TextFit;
 
 // A name entry: a dark field in the table's type, under the name rules.
 Object* NameEntry(Object* parent, const char* name, float x, float y, Text* hint) {
-  Object* field = addNode(parent, name, x, y, 440, 60);
-  auto& bg = field->addComponent<engine::Image>();
-  bg.setSprite(art::solid());
-  bg.setTint({10, 14, 20, 200});
-  auto& entry = field->addComponent<engine::TextEntry>();
-  entry.setFontSize(32);
-  entry.setTextColor(kWhite);
-  entry.setPlaceholder("Type a name");
-  ApplyNameRules(entry, hint);
-  return field;
+  engine::TextEntry* entry = MakeEntryField(parent, name, x, y, 440, 60, 32, "Type a name");
+  ApplyNameRules(*entry, hint);
+  return &entry->object();
 }
 
 // A mode circle: the gold disc beside a choice button.
@@ -151,6 +144,9 @@ void BuildSettingsScreen(Launcher& l, Object* root) {
   };
   for (const Entry& e : entries)
     MakeButton(settings, e.name, e.caption, e.x, e.y, 320, 62, 26, e.press);
+  // Where the backups go, under the buttons that make and read them.
+  MakeButton(settings, "BackupPlaceButton", "Backup Place", 0, -140, 320, 62, 26,
+             [&l] { l.OpenBackupPlaceScreen(); });
 
   addLabel(settings, "ConnectionCaption", 0, 150, 700, 30, 24, kCream)->setText("Connection");
   l.ConnectionStatusText = addLabel(settings, "ConnectionStatusText", 0, 60, 700, 120, 26, kWhite);
@@ -205,7 +201,7 @@ void buildLauncherScene(engine::Scene& scene) {
   Object& root = scene.root();
   auto& launcher = root.addComponent<Launcher>();
   scene.setController(&launcher);
-  launcher.offlineGame = true;  // no sign-in until the games service exists
+  launcher.offlineGame = offlinePlay();
   // Tab walks the buttons and fields, Return presses, Escape goes one screen back.
   scene.setKeyboardNavigation(true);
   scene.setBackHandler([&launcher] { launcher.GoBack(); });
@@ -227,6 +223,13 @@ void buildLauncherScene(engine::Scene& scene) {
   for (Object* panel : {launcher.MainScreenObject, launcher.ErrorScreen})
     if (panel != nullptr) panel->setActive(false);
 }
+
+namespace {
+bool offline = false;
+}
+
+void setOfflinePlay(bool on) { offline = on; }
+bool offlinePlay() { return offline; }
 
 void registerLauncherScene(engine::Engine& engine) {
   engine.registerScene(kLauncherSceneNumber, kLauncherSceneName, buildLauncherScene);

@@ -17,6 +17,11 @@ inline constexpr const char* kLauncherSceneName = "Launcher";
 inline constexpr int kSplashSceneNumber = 0;
 inline constexpr const char* kSplashSceneName = "Splash";
 
+// Offline play, for the whole run: the launcher signs in to nothing and leaves the
+// connection state as it is.
+void setOfflinePlay(bool on);
+bool offlinePlay();
+
 // Builds every object of the launcher scene and binds them to a new Launcher.
 void buildLauncherScene(engine::Scene& scene);
 void registerLauncherScene(engine::Engine& engine);

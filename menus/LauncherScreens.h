@@ -12,7 +12,7 @@ class Launcher;
 
 namespace menus {
 
-// Privacy, Field Color, Card Background, Wild Card and Adjust Speed panels.
+// Privacy, Field Color, Card Background, Wild Card, Adjust Speed and Backup Place panels.
 void buildSettingsScreens(Launcher& launcher, engine::Object* root);
 // Scores Main and Scores Detail panels.
 void buildScoreBoardScreens(Launcher& launcher, engine::Object* root);

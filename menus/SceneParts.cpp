@@ -4,6 +4,7 @@
 
 #include "art/CardArt.h"
 #include "engine/Object.h"
+#include "engine/TextEntry.h"
 #include "engine/Widgets.h"
 #include "table/TableInput.h"
 
@@ -31,6 +32,19 @@ engine::Button* MakeButton(engine::Object* parent, const char* name, const char*
   t->setText(caption);
   t->object().addComponent<engine::FadeGroup>();
   return &button;
+}
+
+engine::TextEntry* MakeEntryField(engine::Object* parent, const char* name, float x, float y,
+                                  float w, float h, float fontSize, const char* placeholder) {
+  engine::Object* field = addNode(parent, name, x, y, w, h);
+  auto& bg = field->addComponent<engine::Image>();
+  bg.setSprite(art::solid());
+  bg.setTint({10, 14, 20, 200});
+  auto& entry = field->addComponent<engine::TextEntry>();
+  entry.setFontSize(fontSize);
+  entry.setTextColor(kWhite);
+  entry.setPlaceholder(placeholder);
+  return &entry;
 }
 
 }  // namespace menus

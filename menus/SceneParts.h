@@ -8,6 +8,10 @@
 #include "engine/Math.h"
 #include "engine/SceneBuilding.h"
 
+namespace engine {
+class TextEntry;
+}
+
 namespace menus {
 
 inline constexpr engine::Color kWhite{255, 255, 255, 255};
@@ -26,5 +30,10 @@ engine::Object* ScreenPanel(engine::Object* parent, const char* name, const char
 // caption dims while the button cannot be pressed.
 engine::Button* MakeButton(engine::Object* parent, const char* name, const char* caption, float x,
                            float y, float w, float h, float fontSize, std::function<void()> press);
+
+// A one-line entry field: a dark box with the text in white over it, and a
+// placeholder while it is empty.
+engine::TextEntry* MakeEntryField(engine::Object* parent, const char* name, float x, float y,
+                                  float w, float h, float fontSize, const char* placeholder);
 
 }  // namespace menus

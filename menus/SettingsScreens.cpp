@@ -10,12 +10,16 @@
 #include "engine/FocusScope.h"
 #include "engine/Object.h"
 #include "engine/Slider.h"
+#include "engine/TextEntry.h"
 #include "engine/Widgets.h"
 #include "menus/HelpTexts.h"
 #include "menus/Launcher.h"
 #include "menus/LauncherScreens.h"
 #include "menus/SceneParts.h"
 #include "platform/PreferenceStore.h"
+#include "scores/GP.h"
+#include "services/BackupPlace.h"
+#include "services/Secrets.h"
 
 namespace {
 
@@ -103,7 +107,96 @@ void Choose(Launcher& l, const ChoiceScreen<N>& screen, const std::string& selec
   MarkChoice(l, screen, selection);
 }
 
+// The kinds of backup place as the screen and the store name them.
+struct PlaceKind {
+  const char* name;
+  services::BackupPlace::Kind kind;
+  engine::Button* Launcher::*button;
+  engine::Object* Launcher::*fields;
+};
+const std::array<PlaceKind, 3> kPlaceKinds{{
+    {"Folder", services::BackupPlace::Kind::Folder, &Launcher::BackupFolderKindButton,
+     &Launcher::BackupFolderFields},
+    {"WebDAV", services::BackupPlace::Kind::WebDav, &Launcher::BackupWebDavKindButton,
+     &Launcher::BackupWebDavFields},
+    {"Hosted", services::BackupPlace::Kind::Hosted, &Launcher::BackupHostedKindButton,
+     &Launcher::BackupHostedFields},
+}};
+
+std::string Trimmed(const std::string& s) {
+  const std::size_t from = s.find_first_not_of(" \t");
+  if (from == std::string::npos) return {};
+  return s.substr(from, s.find_last_not_of(" \t") - from + 1);
+}
+
+std::string EntryText(const engine::TextEntry* e) { return e != nullptr ? e->text() : ""; }
+void SetEntryText(engine::TextEntry* e, const std::string& text) {
+  if (e != nullptr) e->setText(text, false);
+}
+void SetStatus(engine::Text* t, const std::string& text) {
+  if (t != nullptr) t->setText(text);
+}
+
 }  // namespace
+
+void Launcher::OpenBackupPlaceScreen() {
+  DisplaySettingScreen("Backup Place Screen");
+  const services::PlaceSettings settings = services::loadPlaceSettings(platform::prefs());
+  SetEntryText(BackupFolderEntry, settings.folder);
+  SetEntryText(BackupUrlEntry, settings.webDavUrl);
+  SetEntryText(BackupUserEntry, settings.webDavUser);
+  SetEntryText(BackupPasswordEntry, "");  // the saved one stays where it is kept
+  SetEntryText(BackupTitleIdEntry, settings.titleId);
+  SetStatus(BackupPlaceStatusText, "");
+  for (const PlaceKind& k : kPlaceKinds)
+    if (k.kind == settings.kind) ChooseBackupPlaceKind(k.name);
+}
+
+void Launcher::ChooseBackupPlaceKind(const std::string& kind) {
+  backupPlaceKind = kPlaceKinds[0].name;
+  for (const PlaceKind& k : kPlaceKinds)
+    if (kind == k.name) backupPlaceKind = k.name;
+  for (const PlaceKind& k : kPlaceKinds) {
+    const bool chosen = backupPlaceKind == k.name;
+    if (engine::Button* b = this->*k.button)
+      if (engine::Object* ring = b->object().find("ChoiceRing")) ring->setActive(chosen);
+    ObjectVisible(this->*k.fields, chosen);
+  }
+}
+
+void Launcher::SaveBackupPlace() {
+  auto& prefs = platform::prefs();
+  // What the screen does not show (the hosted back-end's address, the fields of the
+  // other kinds) stays as stored.
+  services::PlaceSettings settings = services::loadPlaceSettings(prefs);
+  for (const PlaceKind& k : kPlaceKinds)
+    if (backupPlaceKind == k.name) settings.kind = k.kind;
+  settings.folder = EntryText(BackupFolderEntry);
+  settings.webDavUrl = Trimmed(EntryText(BackupUrlEntry));
+  settings.webDavUser = Trimmed(EntryText(BackupUserEntry));
+  settings.titleId = Trimmed(EntryText(BackupTitleIdEntry));
+  if (const std::string why = services::checkPlaceSettings(settings); !why.empty())
+    return SetStatus(BackupPlaceStatusText, why);
+  // A blank password keeps the saved one; a typed one goes to the secret store only
+  // and leaves the field at once.
+  const std::string password = EntryText(BackupPasswordEntry);
+  if (settings.kind == services::BackupPlace::Kind::WebDav && !password.empty()) {
+    std::string why;
+    if (!services::storePassword(settings.webDavUrl, settings.webDavUser, password, &why))
+      return SetStatus(BackupPlaceStatusText, "The password could not be saved: " + why);
+  }
+  SetEntryText(BackupPasswordEntry, "");
+  services::storePlaceSettings(prefs, settings);
+  prefs.flush();
+  // The login of the old place is over: its answers and its player id go with it.
+  GP::ForgetPendingAnswers();
+  GP::playFabConnected = false;
+  GP::playFabID.clear();
+  GP::sessionTicket.clear();
+  services::setBackupPlace(services::makeBackupPlace(settings));
+  GP::ConnectToPlayFab();
+  SetStatus(BackupPlaceStatusText, "Saved. Logging in to the new place.");
+}
 
 std::string Launcher::SpeedLabel(int speedFactor) {
   static const char* const kLabels[] = {"50%",  "60%",  "70%",  "80%",  "90%", "100%",
@@ -297,6 +390,59 @@ void BuildFieldColor(Launcher& l, Object* root) {
   DoneButton(l, panel);
 }
 
+// A field of the Backup Place screen under its caption.
+engine::TextEntry* PlaceEntry(Object* parent, const char* name, const char* caption, float y,
+                              const char* placeholder) {
+  addLabel(parent, (std::string(name) + "Caption").c_str(), 0, y + 48, 600, 30, 22, kCream)
+      ->setText(caption);
+  return MakeEntryField(parent, name, 0, y, 600, 56, 26, placeholder);
+}
+
+void BuildBackupPlace(Launcher& l, Object* root) {
+  Object* panel = SubScreen(root, "BackupPlaceScreenObject", "Backup Place", 900);
+  l.BackupPlaceScreenObject = panel->parent();
+  addLabel(panel, "BackupPlaceHint", 0, 320, 640, 30, 24, kCream)
+      ->setText("Where Backup Scores keeps the score history.");
+  float x = -220;
+  for (const PlaceKind& k : kPlaceKinds) {
+    const std::string kind = k.name;
+    engine::Button* b =
+        MakeButton(panel, ("Backup" + kind + "KindButton").c_str(), k.name, x, 250, 200, 62, 26,
+                   [&l, kind] { l.ChooseBackupPlaceKind(kind); });
+    l.*k.button = b;
+    Object* ring = addNode(&b->object(), "ChoiceRing", 0, 0, 222, 84);
+    auto& ringImage = ring->addComponent<engine::Image>();
+    ringImage.setSprite(art::focusRing());
+    ringImage.setRaycastTarget(false);
+    ring->setActive(false);
+    x += 220;
+  }
+  auto group = [panel](const char* name) {
+    Object* g = addNode(panel, name, 0, 0, 700, 400);
+    g->setActive(false);
+    return g;
+  };
+  l.BackupFolderFields = group("BackupFolderFields");
+  l.BackupFolderEntry = PlaceEntry(l.BackupFolderFields, "BackupFolderEntry",
+                                   "Folder (a synced one carries the backup along)", 110,
+                                   "Empty: the game's own folder");
+  l.BackupWebDavFields = group("BackupWebDavFields");
+  l.BackupUrlEntry = PlaceEntry(l.BackupWebDavFields, "BackupUrlEntry", "WebDAV Address", 110,
+                                "https://cloud.example.org/dav/tenslots");
+  l.BackupUserEntry = PlaceEntry(l.BackupWebDavFields, "BackupUserEntry", "User", 0, "User name");
+  l.BackupPasswordEntry = PlaceEntry(l.BackupWebDavFields, "BackupPasswordEntry", "Password", -110,
+                                     "Empty: keep the saved password");
+  l.BackupPasswordEntry->setPassword(true);
+  l.BackupHostedFields = group("BackupHostedFields");
+  l.BackupTitleIdEntry = PlaceEntry(l.BackupHostedFields, "BackupTitleIdEntry",
+                                    "Title Id of the hosted back-end", 110, "Title id");
+  l.BackupPlaceStatusText = addLabel(panel, "BackupPlaceStatusText", 0, -220, 660, 56, 22, kGold);
+  l.BackupPlaceStatusText->setFit(engine::TextFit::Shrink, 14);
+  MakeButton(panel, "BackupPlaceSaveButton", "Save", 0, -300, 240, 62, 28,
+             [&l] { l.SaveBackupPlace(); });
+  DoneButton(l, panel);
+}
+
 void BuildPrivacy(Launcher& l, Object* root) {
   Object* panel = SubScreen(root, "PrivacyScreenObject", "Privacy", 1100);
   l.PrivacyScreenObject = panel->parent();
@@ -312,6 +458,7 @@ void buildSettingsScreens(Launcher& launcher, engine::Object* root) {
   BuildCardBack(launcher, root);
   BuildWildCard(launcher, root);
   BuildAdjustSpeed(launcher, root);
+  BuildBackupPlace(launcher, root);
 }
 
 }  // namespace menus

@@ -206,8 +206,8 @@ void SceneDrawer::drawEntry(const Object& o, const TextEntry& e, const Affine& p
   px = std::min(px, static_cast<int>(kMaxTextPixels));
   bool focused = &o == focused_;
   // The composition of an input method shows at the caret, underlined.
-  const std::string& text = e.text();
-  std::size_t caret = std::min(e.caretByte(), text.size());
+  const std::string text = e.shownText();  // a password field shows dots
+  std::size_t caret = std::min(e.shownCaretByte(), text.size());
   std::string shown = text.substr(0, caret) + e.composition() + text.substr(caret);
   bool placeholder = shown.empty() && !focused;
   if (placeholder) shown = e.placeholder();

@@ -1,13 +1,27 @@
 // The command line as the program reads it, option by option.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/Options.h"
+#include "e2e/GameProcess.h"
+#include "platform/DataDir.h"
 #include "platform/PreferenceStore.h"
+#include "services/Secrets.h"
 
 namespace {
+
+// A command line as it would be typed, for the traces of the cases.
+std::string Joined(const std::vector<std::string>& args) {
+  std::string line;
+  for (const auto& a : args) line += a + " ";
+  return line;
+}
 
 TEST(CommandLine, DebugOption) {
   struct Case {
@@ -23,9 +37,7 @@ TEST(CommandLine, DebugOption) {
       {{"-debug"}, false, "unknown option: -debug"},
   };
   for (const auto& c : cases) {
-    std::string line;
-    for (const auto& a : c.args) line += a + " ";
-    SCOPED_TRACE(line);
+    SCOPED_TRACE(Joined(c.args));
     const app::ParsedOptions parsed = app::parseOptions(c.args);
     EXPECT_EQ(parsed.error, c.error);
     if (c.error.empty()) {
@@ -80,6 +92,111 @@ TEST(CommandLine, OpponentAndNames) {
     EXPECT_EQ(read("PlayerName"), c.name) << c.args[1];
     EXPECT_EQ(read("GuestName"), c.guest) << c.args[1];
   }
+}
+
+}  // namespace
+
+namespace {
+
+using Kind = services::BackupPlace::Kind;
+
+// The backup place of the command line: one kind at a time, checked as the Backup
+// Place screen checks it, and stored over the other kinds' settings.
+TEST(CommandLine, BackupPlace) {
+  ::unsetenv(app::kBackupPasswordVariable);
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  } cases[] = {
+      {{"--backup-folder", "/srv/sync/tenslots"}, ""},
+      {{"--backup-folder", "~/Sync/tenslots"}, ""},
+      {{"--backup-folder"}, "--backup-folder needs a folder"},
+      {{"--backup-webdav", "https://cloud.example.org/dav", "--backup-user", "ann"}, ""},
+      {{"--backup-webdav", "http://127.0.0.1:8080/dav"}, ""},
+      {{"--backup-webdav", "http://cloud.example.org/dav"},
+       "--backup-webdav: Plain http is accepted only to a loopback address"},
+      {{"--backup-user", "ann"}, "--backup-user needs --backup-webdav"},
+      {{"--backup-hosted", "4F2A1"}, ""},
+      {{"--backup-hosted", "4F2A1", "--backup-hosted-url", "https://127.0.0.1:8443"}, ""},
+      {{"--backup-hosted", "4F2A1", "--backup-hosted-url", "http://api.example.org"},
+       "--backup-hosted: Plain http is accepted only to a loopback address"},
+      {{"--backup-hosted-url", "https://127.0.0.1:8443"},
+       "--backup-hosted-url needs --backup-hosted"},
+      {{"--backup-folder", "/srv/x", "--backup-hosted", "4F2A1"},
+       "choose one backup place: --backup-folder, --backup-webdav or --backup-hosted"},
+      {{"--offline=1"}, "--offline takes no value"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const app::ParsedOptions parsed = app::parseOptions(c.args);
+    EXPECT_EQ(parsed.error, c.error);
+    EXPECT_EQ(parsed.options.backupPlace.has_value(), c.error.empty());
+  }
+  EXPECT_TRUE(app::parseOptions({"--offline"}).options.offline);
+  EXPECT_FALSE(app::parseOptions({}).options.offline);
+  const std::string usage = app::usageText("tenslots");
+  for (const char* option : {"--offline", "--backup-folder DIR", "--backup-webdav URL",
+                             "--backup-user NAME", "--backup-hosted TITLEID",
+                             "--backup-hosted-url URL", app::kBackupPasswordVariable})
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+
+  // Stored as the screen stores it; the other kinds' fields stay.
+  e2e::TempDir dir;
+  ASSERT_TRUE(platform::setDataDir(dir.path()));
+  platform::setPrefs(platform::PreferenceStore::inMemory());
+  services::PlaceSettings before;
+  before.kind = Kind::Hosted;
+  before.titleId = "4F2A1";
+  before.folder = "/old";
+  services::storePlaceSettings(platform::prefs(), before);
+  ASSERT_EQ(app::storeChoices(app::parseOptions({"--backup-folder", "/srv/sync"}).options), "");
+  services::PlaceSettings now = services::loadPlaceSettings(platform::prefs());
+  EXPECT_EQ(now.kind, Kind::Folder);
+  EXPECT_EQ(now.folder, "/srv/sync");
+  EXPECT_EQ(now.titleId, "4F2A1");
+  // A relative folder is taken from where the program starts.
+  ASSERT_EQ(app::storeChoices(app::parseOptions({"--backup-folder", "sync/tenslots"}).options), "");
+  EXPECT_EQ(services::loadPlaceSettings(platform::prefs()).folder,
+            std::filesystem::current_path().string() + "/sync/tenslots");
+
+  // The password comes from the environment only, and goes to the password store.
+  const std::string url = "https://cloud.example.org/dav";
+  ::setenv(app::kBackupPasswordVariable, "s3cret pass", 1);
+  const app::Options webDav =
+      app::parseOptions({"--backup-webdav", url, "--backup-user", "ann"}).options;
+  ::unsetenv(app::kBackupPasswordVariable);
+  ASSERT_EQ(app::storeChoices(webDav), "");
+  now = services::loadPlaceSettings(platform::prefs());
+  EXPECT_EQ(now.kind, Kind::WebDav);
+  EXPECT_EQ(now.webDavUrl, url);
+  EXPECT_EQ(now.webDavUser, "ann");
+  EXPECT_EQ(services::lookupPassword(url, "ann"), "s3cret pass");
+  for (const auto& [key, value] : platform::prefs().all()) {
+    if (const auto* text = std::get_if<std::string>(&value)) {
+      EXPECT_EQ(text->find("s3cret"), std::string::npos) << key;
+    }
+  }
+  // Without the variable the saved password stays.
+  ASSERT_EQ(app::storeChoices(
+                app::parseOptions({"--backup-webdav", url, "--backup-user", "ann"}).options),
+            "");
+  EXPECT_EQ(services::lookupPassword(url, "ann"), "s3cret pass");
+  services::storePassword(url, "ann", "");
+}
+
+TEST(CommandLine, ARefusedBackupPlaceStopsTheProgramWithItsReason) {
+  e2e::TempDir dir;
+  e2e::ChildProcess p({e2e::gameBinary(), "--headless", "--automation", "--data-dir", dir.path(),
+                       "--backup-webdav", "http://cloud.example.org/dav"},
+                      {}, dir.path() + "/stderr.txt");
+  ASSERT_TRUE(p.started()) << p.startError();
+  p.closeInput();
+  EXPECT_EQ(p.wait(20), 2);
+  std::ifstream in(dir.path() + "/stderr.txt");
+  std::string first;
+  std::getline(in, first);
+  EXPECT_EQ(first,
+            "tenslots: --backup-webdav: Plain http is accepted only to a loopback address");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/EngineHarness.h"
 #include "engine/Widgets.h"
 #include "menus/ScreensFixture.h"
+#include "menus/ScriptedServices.h"
 #include "platform/Network.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST_F(LauncherScreens, StartUpShowsTheMainScreenAndRunsTheMainMenuRefreshOnce) 
   EXPECT_EQ(Shown(), Names{"Main Screen"});
   EXPECT_EQ(launcher().currentScreen, "Main Menu");
   EXPECT_FALSE(Launcher::oneTimeAction);  // the first frame ran the refresh
-  EXPECT_TRUE(launcher().offlineGame);
+  EXPECT_FALSE(launcher().offlineGame);  // sign-in runs unless the run is offline
   EXPECT_FALSE(launcher().ErrorScreen->visible());
   EXPECT_NE(launcher().bannerView, nullptr);
 }
@@ -163,6 +164,10 @@ TEST_F(LauncherScreens, SettingsShowsTheConnectionAndEnablesBackupOnlyWithTheBac
       {R::ViaLocalAreaNetwork, false, true,
        "Internet: Reachable Via LAN\nGoogle: Not Connected\nPlayFab: Connected (4F2A)"},
   };
+  // Offline, so no sign-in changes the state the cases set; on the hosted back-end,
+  // whose line names it.
+  menus::setOfflinePlay(true);
+  services::setBackupPlace(std::make_unique<scripted::LoginPlace>(services::BackupPlace::Kind::Hosted));
   OpenLauncher();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
@@ -185,6 +190,7 @@ TEST_F(LauncherScreens, SettingsShowsTheConnectionAndEnablesBackupOnlyWithTheBac
 }
 
 TEST_F(LauncherScreens, OfflineStartUpLeavesTheConnectionStateAlone) {
+  menus::setOfflinePlay(true);
   GP::googleConnected = true;
   GP::playFabConnected = true;
   OpenLauncher();

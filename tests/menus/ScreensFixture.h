@@ -19,6 +19,9 @@
 #include "platform/DataDir.h"
 #include "platform/PreferenceStore.h"
 #include "platform/TestDir.h"
+#include "scores/GP.h"
+#include "services/BackupPlace.h"
+#include "services/GamesService.h"
 
 class FlushCountingStore : public platform::PreferenceStore {
  public:
@@ -38,10 +41,24 @@ class ScreensFixture : public ::testing::Test {
     store_ = store.get();
     platform::setPrefs(std::move(store));
     platform::setLocaleForTests("en_US");
+    ResetConnections();
   }
   void TearDown() override {
     engine_.reset();
     platform::setLocaleForTests("");
+    ResetConnections();
+  }
+  // The process-wide connection state as a fresh start finds it: signed out, the
+  // stored place, the platform's games service, sign-in on.
+  static void ResetConnections() {
+    menus::setOfflinePlay(false);
+    GP::ForgetPendingAnswers();
+    GP::googleConnected = GP::playFabConnected = false;
+    GP::googleUserName.clear();
+    GP::playFabID.clear();
+    GP::sessionTicket.clear();
+    services::setBackupPlace(nullptr);
+    services::setGamesService(nullptr);
   }
 
   // Opens the launcher and runs its first frame (start-up and the main menu).
