@@ -1,0 +1,96 @@
+// Drives the services without an engine, as a program of its own would: waits for
+// work and pumps, a bounded number of times.
+#pragma once
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "services/BackupPlace.h"
+#include "services/Pump.h"
+
+namespace drive {
+
+// Pumps until `slot` holds a value: at most `rounds` waits of up to 50 ms each.
+template <class T>
+bool until(const std::optional<T>& slot, int rounds = 400) {
+  for (int i = 0; i < rounds && !slot; ++i) {
+    services::pumpNow();
+    if (!slot) services::waitForWork(0.05);
+  }
+  return slot.has_value();
+}
+
+// Runs one call of a place and returns its result once delivered.
+template <class T, class Call>
+services::Result<T> result(Call call) {
+  std::optional<services::Result<T>> got;
+  call([&got](services::Result<T> r) { got = std::move(r); });
+  until(got);
+  if (!got) {
+    services::Result<T> none;
+    none.failure.message = "(no reply within the test's bound)";
+    return none;
+  }
+  return *got;
+}
+
+// Sets an environment variable for one scope.
+class EnvVar {
+ public:
+  EnvVar(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  ~EnvVar() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+  EnvVar(const EnvVar&) = delete;
+  EnvVar& operator=(const EnvVar&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// What the process writes to standard error (the platform log) while it lives.
+class CapturedLog {
+ public:
+  CapturedLog() {
+    std::fflush(stderr);
+    char path[] = "/tmp/tenslots-log-XXXXXX";
+    fd_ = ::mkstemp(path);
+    path_ = path;
+    saved_ = ::dup(2);
+    ::dup2(fd_, 2);
+  }
+  ~CapturedLog() {
+    restore();
+    ::close(fd_);
+    std::remove(path_.c_str());
+  }
+  std::string text() {
+    std::fflush(stderr);
+    std::ifstream in(path_);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+ private:
+  void restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, 2);
+    ::close(saved_);
+    saved_ = -1;
+  }
+  int fd_ = -1, saved_ = -1;
+  std::string path_;
+};
+
+}  // namespace drive

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "services/Drive.h"
+#include "services/Http.h"
+#include "services/TestServers.h"
+
+using services::Failure;
+using services::HttpRequest;
+using services::HttpResponse;
+using services::Result;
+using testservers::Reply;
+using testservers::Request;
+
+namespace {
+
+class HttpClientTest : public ::testing::Test {
+ protected:
+  testservers::Certificate cert;
+  drive::EnvVar bundle{"TENSLOTS_CA_BUNDLE", cert.pemFile().c_str()};
+  std::unique_ptr<testservers::Server> server = testservers::startHttplibServer(cert);
+
+  Result<HttpResponse> fetch(HttpRequest req) {
+    return drive::result<HttpResponse>(
+        [&](auto done) { services::httpSend(std::move(req), std::move(done)); });
+  }
+  Result<HttpResponse> get(const std::string& url) {
+    HttpRequest req;
+    req.url = url;
+    return fetch(req);
+  }
+};
+
+TEST_F(HttpClientTest, AnswersArriveOnThePumpWithStatusAndBody) {
+  server->setScript([](const Request& r) { return Reply{201, "got " + r.body, {}}; });
+  HttpRequest req;
+  req.method = "PUT";
+  req.url = server->url("/a/b");
+  req.body = "payload";
+  req.headers = {"X-Test: 1"};
+  bool inside = true;
+  std::optional<Result<HttpResponse>> got;
+  services::httpSend(req, [&](Result<HttpResponse> r) {
+    EXPECT_FALSE(inside);
+    got = std::move(r);
+  });
+  inside = false;
+  ASSERT_TRUE(drive::until(got));
+  ASSERT_TRUE(got->ok()) << got->failure.report;
+  EXPECT_EQ(got->value->status, 201);
+  EXPECT_EQ(got->value->body, "got payload");
+  auto seen = server->requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].method, "PUT");
+  EXPECT_EQ(seen[0].path, "/a/b");
+  EXPECT_EQ(seen[0].header("x-test"), "1");
+  EXPECT_EQ(seen[0].header("expect"), "");
+}
+
+TEST_F(HttpClientTest, ACertificateNotTrustedIsRefusedBeforeAnyRequest) {
+  testservers::Certificate other;
+  drive::EnvVar wrong{"TENSLOTS_CA_BUNDLE", other.pemFile().c_str()};
+  auto r = get(server->url("/"));
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.failure.kind, Failure::Kind::Unreachable);
+  EXPECT_EQ(r.failure.message, "The server's certificate cannot be trusted");
+  EXPECT_TRUE(server->requests().empty());
+}
+
+TEST_F(HttpClientTest, RedirectsAreFollowedOnlyToTheSameHostAndNeverDownToHttp) {
+  struct Case {
+    std::string location;  // where /start sends the client
+    bool followed;
+  };
+  const Case cases[] = {
+      {"/next", true},
+      {"https://127.0.0.1:PORT/next", true},
+      {"https://localhost:PORT/next", false},  // the same machine, another host name
+      {"http://127.0.0.1:PORT/next", false},   // down to plain http
+      {"https://example.org/next", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.location);
+    server = testservers::startHttplibServer(cert);
+    std::string location = c.location;
+    if (auto at = location.find("PORT"); at != std::string::npos)
+      location.replace(at, 4, std::to_string(server->port()));
+    server->setScript([&](const Request& r) {
+      if (r.path == "/start") return Reply{307, "", {{"Location", location}}};
+      return Reply{200, "there " + r.method + " " + r.body, {}};
+    });
+    HttpRequest req;
+    req.method = "POST";
+    req.url = server->url("/start");
+    req.body = "b";
+    auto r = fetch(req);
+    if (c.followed) {
+      ASSERT_TRUE(r.ok()) << r.failure.report;
+      EXPECT_EQ(r.value->body, "there POST b");
+      EXPECT_EQ(server->requests().size(), 2u);
+    } else {
+      ASSERT_FALSE(r.ok());
+      EXPECT_EQ(r.failure.message, "The backup place cannot be reached");
+      EXPECT_NE(r.failure.report.find("not followed"), std::string::npos) << r.failure.report;
+      EXPECT_EQ(server->requests().size(), 1u);
+    }
+  }
+}
+
+TEST_F(HttpClientTest, AReplyOverFourMegabytesIsRefused) {
+  const std::size_t limit = 4 * 1024 * 1024;
+  for (std::size_t size : {limit, limit + 1}) {
+    server->setScript([size](const Request&) { return Reply{200, std::string(size, 'x'), {}}; });
+    auto r = get(server->url("/big"));
+    if (size == limit) {
+      ASSERT_TRUE(r.ok()) << r.failure.report;
+      EXPECT_EQ(r.value->body.size(), limit);
+    } else {
+      ASSERT_FALSE(r.ok());
+      EXPECT_EQ(r.failure.kind, Failure::Kind::TooLarge);
+    }
+  }
+}
+
+TEST_F(HttpClientTest, PlainHttpGoesOnlyToALoopbackAddress) {
+  auto r = get("http://example.org/x");
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.failure.kind, Failure::Kind::NotConfigured);
+  EXPECT_EQ(r.failure.message, "Plain http is accepted only to a loopback address");
+}
+
+// A reply that never comes: the loop goes on at its pace, woken by nothing while the
+// request waits (no spinning watcher), and a cancelled request never calls back.
+TEST_F(HttpClientTest, AReplyThatNeverComesLeavesTheLoopIdleUntilCancelled) {
+  testservers::Gate gate;
+  std::atomic<int> arrived{0};
+  server->setScript([&](const Request&) {
+    ++arrived;
+    gate.wait();
+    return Reply{200, "late", {}};
+  });
+  bool called = false;
+  auto id = services::httpSend(HttpRequest{"GET", server->url("/slow"), {}, "", "", ""},
+                               [&](Result<HttpResponse>) { called = true; });
+  for (int i = 0; i < 400 && arrived == 0; ++i) {
+    services::pumpNow();
+    services::waitForWork(0.05);
+  }
+  ASSERT_EQ(arrived, 1);
+  // Settle: the last bytes of the request may still wake the loop once or twice.
+  for (int i = 0; i < 3; ++i) {
+    services::pumpNow();
+    services::waitForWork(0.02);
+  }
+  int pumps = 0, woken = 0;
+  for (; pumps < 30; ++pumps) {
+    services::pumpNow();
+    if (services::waitForWork(0.02)) ++woken;
+  }
+  EXPECT_EQ(pumps, 30);
+  EXPECT_FALSE(called);
+  EXPECT_LE(woken, 2) << "the loop was woken with nothing to do";
+  EXPECT_EQ(services::httpOutstanding(), 1u);
+  services::httpCancel(id);
+  EXPECT_EQ(services::httpOutstanding(), 0u);
+  gate.open();
+  for (int i = 0; i < 5; ++i) services::pumpNow();
+  EXPECT_FALSE(called);
+}
+
+TEST_F(HttpClientTest, ARequestOverItsTimeLimitFails) {
+  services::HttpLimits limits;
+  limits.totalMs = 300;
+  services::setHttpLimitsForTests(limits);
+  testservers::Gate gate;
+  server->setScript([&](const Request&) {
+    gate.wait();
+    return Reply{200, "late", {}};
+  });
+  auto r = get(server->url("/slow"));
+  services::setHttpLimitsForTests({});
+  gate.open();
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.failure.kind, Failure::Kind::Unreachable);
+  EXPECT_EQ(r.failure.message, "The backup place cannot be reached");
+}
+
+std::string runProbe(const std::string& args) {
+  std::string out;
+  FILE* p = ::popen((std::string(TENSLOTS_TLS_PROBE) + " " + args + " 2>&1").c_str(), "r");
+  if (!p) return "cannot start the probe";
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p)) out += buf;
+  int status = ::pclose(p);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    out += "[exit " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + "]";
+  return out;
+}
+
+// The game links its own libcrypto statically; the libcurl it loads brings the
+// shared one. A program linked that way makes a real HTTPS request.
+TEST_F(HttpClientTest, AProgramLinkedAsTheGameIsMakesHttpsRequests) {
+  server->setScript([](const Request&) { return Reply{200, "hello", {}}; });
+  EXPECT_EQ(runProbe(server->url("/probe")), "200 hello\n");
+  testservers::Certificate other;
+  drive::EnvVar wrong{"TENSLOTS_CA_BUNDLE", other.pemFile().c_str()};
+  EXPECT_EQ(runProbe(server->url("/probe")).rfind("failed: The server's certificate", 0), 0u);
+}
+
+TEST_F(HttpClientTest, ALibcurlThatCannotBeLoadedFailsEveryRequestClearly) {
+  const std::string out = runProbe(server->url("/") + " libcurl-missing.so.4");
+  EXPECT_EQ(out.rfind("failed: The backup place cannot be reached | libcurl could not be loaded", 0),
+            0u)
+      << out;
+  EXPECT_TRUE(server->requests().empty());
+}
+
+}  // namespace
