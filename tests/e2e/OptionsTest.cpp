@@ -1,6 +1,7 @@
 // The command line as the program reads it, option by option.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -197,6 +198,60 @@ TEST(CommandLine, ARefusedBackupPlaceStopsTheProgramWithItsReason) {
   std::getline(in, first);
   EXPECT_EQ(first,
             "tenslots: --backup-webdav: Plain http is accepted only to a loopback address");
+}
+
+}  // namespace
+
+namespace {
+
+std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The program as a player starts it: the place and the password from the command line
+// and the environment, offline or not.
+TEST(CommandLine, TheProgramStoresTheBackupPlaceAndSignsInUnlessOffline) {
+  for (const bool offline : {true, false}) {
+    SCOPED_TRACE(offline ? "--offline" : "signing in");
+    e2e::TempDir dir;
+    std::vector<std::string> argv = {e2e::gameBinary(),  "--headless", "--automation",
+                                     "--data-dir",       dir.path(),   "--backup-webdav",
+                                     "https://127.0.0.1:9/dav", "--backup-user", "ann"};
+    if (offline) argv.push_back("--offline");
+    e2e::ChildProcess p(argv, {std::string(app::kBackupPasswordVariable) + "=pw-Xq81-secret"},
+                        dir.path() + "/stderr.txt");
+    ASSERT_TRUE(p.started()) << p.startError();
+    e2e::GameClient client(p);
+    auto ask = [&](const std::string& command) {
+      auto a = client.ask(command, 20);
+      EXPECT_TRUE(a && e2e::isOk(*a)) << command << ": " << client.lastLine();
+      return a.value_or(engine::Json::object());
+    };
+    ask("frames 30");
+    ask("key Space");
+    EXPECT_EQ(e2e::field(ask("until readyToUpdate true 5"), "reached"), "true");
+    EXPECT_EQ(e2e::field(ask("pref get BackupPlace"), "value"), "WebDAV");
+    EXPECT_EQ(e2e::field(ask("pref get BackupWebDavUser"), "value"), "ann");
+    // A pass at once and one 5 s later; signing in, the refused connection's answer
+    // comes within a bounded wait of real time.
+    ask("seconds 6");
+    const std::string failed = "Something went wrong with your API call.";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!offline && FileText(dir.path() + "/log.txt").find(failed) == std::string::npos &&
+           std::chrono::steady_clock::now() < until)
+      ask("frames 1");
+    const engine::Json state = ask("state")["state"];
+    EXPECT_EQ(state["offlineGame"], offline);
+    EXPECT_EQ(state["playFabConnected"], false);
+    ask("quit");
+    EXPECT_EQ(p.wait(20), 0);
+    const std::string log = FileText(dir.path() + "/log.txt");
+    EXPECT_EQ(log.find("Sign In With Google Failed") == std::string::npos, offline) << log;
+    EXPECT_EQ(log.find(failed) == std::string::npos, offline) << log;
+    for (const char* file : {"/log.txt", "/prefs.db", "/stderr.txt"})
+      EXPECT_EQ(FileText(dir.path() + file).find("pw-Xq81-secret"), std::string::npos) << file;
+  }
 }
 
 }  // namespace
