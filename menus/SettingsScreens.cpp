@@ -194,7 +194,7 @@ void Launcher::SaveBackupPlace() {
   GP::playFabID.clear();
   GP::sessionTicket.clear();
   services::setBackupPlace(services::makeBackupPlace(settings));
-  GP::ConnectToPlayFab();
+  if (!offlineGame) GP::ConnectToPlayFab();  // offline play signs in to nothing
   SetStatus(BackupPlaceStatusText, "Saved. Logging in to the new place.");
 }
 

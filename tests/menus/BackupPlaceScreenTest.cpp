@@ -169,6 +169,49 @@ TEST_F(BackupPlaceScreen, SaveStoresThePlaceAndKeepsThePasswordApart) {
   EXPECT_EQ(services::lookupPassword(url, "ann"), kPassword);
 }
 
+TEST_F(BackupPlaceScreen, ThePasswordFieldShowsOneDotPerCharacterAsTheReaderSeesIt) {
+  OpenScreen();
+  engine::TextEntry& field = *launcher().BackupPasswordEntry;
+  const std::string dot = "\u2022";
+  struct Case {
+    const char* text;
+    std::size_t dots;
+  } cases[] = {
+      {"", 0},
+      {"abc", 3},
+      {"e\u0301t\u00e9", 3},              // an accent typed apart belongs to its letter
+      {"\U0001F1EB\U0001F1F7!", 2},       // a flag is one character
+      {"\u05E9\u05DC\u05D5\u05DD", 4},  // right-to-left letters too
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    field.setText(c.text);
+    std::string dots;
+    for (std::size_t i = 0; i < c.dots; ++i) dots += dot;
+    EXPECT_EQ(field.shownText(), dots);
+    EXPECT_EQ(field.shownCaretByte(), dots.size());  // the caret at the end
+    field.setCaret(0);
+    EXPECT_EQ(field.shownCaretByte(), 0u);
+  }
+  // A press in the dots puts the caret at the boundary of the text that they stand for.
+  field.setText("xe\u0301yz");
+  Tap("BackupWebDAVKindButton");
+  Tap("BackupPasswordEntry");
+  engine::Object& o = field.object();
+  const float left = o.worldCenter().x - o.size().x / 2 + field.padding();
+  const float y = o.worldCenter().y;
+  const float dotWidth = engine_->backend().measureText(dot, field.fontSize());
+  auto press = [&](float x) {
+    for (auto kind : {engine::InputEvent::Kind::PointerDown, engine::InputEvent::Kind::PointerUp})
+      engine_->pushEvent({kind, {x, y}, engine::Key::Space, {}});
+    Frames(1);
+  };
+  press(left + 1);
+  EXPECT_EQ(field.caretByte(), 0u);
+  press(left + dotWidth * 2.2f);
+  EXPECT_EQ(field.caretByte(), std::string("xe\u0301").size());
+}
+
 TEST_F(BackupPlaceScreen, SaveLogsInToTheNewPlaceAtOnceNotAtTheNextPass) {
   auto old = scripted::InstallPlace(Kind::Hosted, "4F2A1");
   OpenScreen();
