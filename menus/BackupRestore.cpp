@@ -55,7 +55,8 @@ std::vector<std::string> EntryList() {
       continue;
     }
     const std::size_t next = pairing.find('~', tilde + 1);
-    add(pairing.substr(tilde + 1, next == std::string::npos ? std::string::npos : next - tilde - 1));
+    add(pairing.substr(tilde + 1,
+                       next == std::string::npos ? std::string::npos : next - tilde - 1));
     add(pairing);
   }
   return entries;
@@ -202,26 +203,24 @@ const std::string& LineOf(const services::Failure& f, const std::string& otherwi
 // on the launcher that asked, if it is still there.
 void ReadRecord(Launcher& l, std::function<void(Launcher&, std::optional<std::string>)> show) {
   std::weak_ptr<Launcher*> life = l.backupLifetime;
-  services::backupPlace().getUserData(
-      [life, show = std::move(show)](services::Result<services::RecordReply> reply) {
-        std::shared_ptr<Launcher*> alive = life.lock();
-        if (!alive) return;
-        Launcher& l = **alive;
-        if (!reply.ok()) {
-          Utilities::WriteLog("Unable To Read User Cloud Save Data - Error: " +
-                              reply.failure.report);
-          l.ShowBackupFailure(LineOf(reply.failure, "The backup could not be read"));
-          return;
-        }
-        // A reply without any data map is not a record at all (an empty one is).
-        if (!reply.value->has_value()) {
-          Utilities::WriteLog(
-              "Unable To Read User Cloud Save Data - Error: the reply held no record");
-          l.ShowBackupFailure("The backup place sent no record");
-          return;
-        }
-        show(l, ReadBackupRecord(l, **reply.value));
-      });
+  services::backupPlace().getUserData([life, show = std::move(show)](
+                                          services::Result<services::RecordReply> reply) {
+    std::shared_ptr<Launcher*> alive = life.lock();
+    if (!alive) return;
+    Launcher& l = **alive;
+    if (!reply.ok()) {
+      Utilities::WriteLog("Unable To Read User Cloud Save Data - Error: " + reply.failure.report);
+      l.ShowBackupFailure(LineOf(reply.failure, "The backup could not be read"));
+      return;
+    }
+    // A reply without any data map is not a record at all (an empty one is).
+    if (!reply.value->has_value()) {
+      Utilities::WriteLog("Unable To Read User Cloud Save Data - Error: the reply held no record");
+      l.ShowBackupFailure("The backup place sent no record");
+      return;
+    }
+    show(l, ReadBackupRecord(l, **reply.value));
+  });
 }
 
 }  // namespace

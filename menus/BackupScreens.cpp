@@ -42,64 +42,60 @@ class FailureLines : public engine::Component {
   Launcher& l_;
 };
 
-struct ChoiceParts {
-  Text* question;
-  Text* failure;
-  engine::Button* no;
-  engine::Button* yes;
+// One choice screen: its names, its captions, the launcher fields it binds and what
+// its two buttons do.
+struct ChoiceScreen {
+  const char *name, *title, *prefix, *questionName, *yesCaption;
+  Object* Launcher::*panel;
+  Text* Launcher::*question;
+  Text* Launcher::*failure;
+  engine::Button* Launcher::*no;
+  engine::Button* Launcher::*yes;
+  void (*cancel)(Launcher&);
+  void (*confirm)(Launcher&);
 };
 
-ChoiceParts ChoiceScreen(Object* root, Object** panelField, const char* name, const char* title,
-                         const char* prefix, const char* questionName, const char* yesCaption,
-                         std::function<void()> no, std::function<void()> yes) {
-  Object* panel = ScreenPanel(root, name, title, 0, kPanelWidth, kPanelHeight);
-  *panelField = panel;
-  const std::string p = prefix;
-  ChoiceParts parts{};
-  parts.question = addLabel(panel, questionName, 0, 60, 620, 300, 30, kWhite);
-  parts.question->setFit(engine::TextFit::Shrink, 18);
-  parts.failure =
+const ChoiceScreen kChoiceScreens[] = {
+    {"BackupChoiceScreenObject", "Backup Scores", "Backup", "BackupScoresText", "Backup",
+     &Launcher::BackupChoiceScreenObject, &Launcher::BackupScoresText,
+     &Launcher::BackupChoiceFailureText, &Launcher::BackupNoButton, &Launcher::BackupYesButton,
+     [](Launcher& l) { l.CancelBackup(); }, [](Launcher& l) { l.SaveScoresToCloud(); }},
+    {"RestoreChoiceScreenObject", "Restore Scores", "Restore", "RestoreScoresText", "Restore",
+     &Launcher::RestoreChoiceScreenObject, &Launcher::RestoreScoresText,
+     &Launcher::RestoreChoiceFailureText, &Launcher::RestoreNoButton, &Launcher::RestoreYesButton,
+     [](Launcher& l) { l.CancelRestore(); }, [](Launcher& l) { l.RestoreScores(); }},
+    // Clearing cannot be undone: the screen asks, and Cancel returns to Settings.
+    {"ClearChoiceScreenObject", "Clear Scores", "Clear", "ClearScoresText", "Erase",
+     &Launcher::ClearChoiceScreenObject, &Launcher::ClearScoresText,
+     &Launcher::ClearChoiceFailureText, &Launcher::ClearNoButton, &Launcher::ClearYesButton,
+     [](Launcher& l) { l.DisplayScreen("Settings Screen"); }, [](Launcher& l) { l.ClearScores(); }},
+};
+
+void BuildChoiceScreen(Launcher& l, Object* root, const ChoiceScreen& c) {
+  Object* panel = ScreenPanel(root, c.name, c.title, 0, kPanelWidth, kPanelHeight);
+  l.*c.panel = panel;
+  const std::string p = c.prefix;
+  Text* question = addLabel(panel, c.questionName, 0, 60, 620, 300, 30, kWhite);
+  question->setFit(engine::TextFit::Shrink, 18);
+  l.*c.question = question;
+  Text* failure =
       addLabel(panel, (p + "ChoiceFailureText").c_str(), 0, -140, 620, 34, 22, kGold, true);
-  parts.failure->setFit(engine::TextFit::Shrink, 14);
+  failure->setFit(engine::TextFit::Shrink, 14);
+  l.*c.failure = failure;
   const float y = -kPanelHeight / 2 + 70;
-  parts.no = MakeButton(panel, (p + "NoButton").c_str(), "Cancel", -150, y, 240, 62, 28,
-                        std::move(no));
-  parts.yes = MakeButton(panel, (p + "YesButton").c_str(), yesCaption, 150, y, 240, 62, 28,
-                         std::move(yes));
-  return parts;
+  l.*c.no = MakeButton(panel, (p + "NoButton").c_str(), "Cancel", -150, y, 240, 62, 28,
+                       [&l, f = c.cancel] { f(l); });
+  l.*c.yes = MakeButton(panel, (p + "YesButton").c_str(), c.yesCaption, 150, y, 240, 62, 28,
+                        [&l, f = c.confirm] { f(l); });
 }
 
 }  // namespace
 
 void buildBackupScreens(Launcher& l, engine::Object* root) {
-  ChoiceParts backup = ChoiceScreen(
-      root, &l.BackupChoiceScreenObject, "BackupChoiceScreenObject", "Backup Scores", "Backup",
-      "BackupScoresText", "Backup", [&l] { l.CancelBackup(); }, [&l] { l.SaveScoresToCloud(); });
-  l.BackupScoresText = backup.question;
-  l.BackupChoiceFailureText = backup.failure;
-  l.BackupNoButton = backup.no;
-  l.BackupYesButton = backup.yes;
-
-  ChoiceParts restore = ChoiceScreen(
-      root, &l.RestoreChoiceScreenObject, "RestoreChoiceScreenObject", "Restore Scores", "Restore",
-      "RestoreScoresText", "Restore", [&l] { l.CancelRestore(); }, [&l] { l.RestoreScores(); });
-  l.RestoreScoresText = restore.question;
-  l.RestoreChoiceFailureText = restore.failure;
-  l.RestoreNoButton = restore.no;
-  l.RestoreYesButton = restore.yes;
-
-  // Clearing cannot be undone: the screen asks, and Cancel returns to Settings.
-  ChoiceParts clear = ChoiceScreen(
-      root, &l.ClearChoiceScreenObject, "ClearChoiceScreenObject", "Clear Scores", "Clear",
-      "ClearScoresText", "Erase", [&l] { l.DisplayScreen("Settings Screen"); },
-      [&l] { l.ClearScores(); });
-  clear.question->setText(
+  for (const ChoiceScreen& c : kChoiceScreens) BuildChoiceScreen(l, root, c);
+  l.ClearScoresText->setText(
       "Erase All Score History?\n\nEvery player's wins, losses\nand last wins are deleted.\n"
       "This cannot be undone.");
-  l.ClearScoresText = clear.question;
-  l.ClearChoiceFailureText = clear.failure;
-  l.ClearNoButton = clear.no;
-  l.ClearYesButton = clear.yes;
 
   // The line for a failed read of the backup, below the backup buttons.
   if (l.SettingsScreenObject != nullptr) {

@@ -78,9 +78,9 @@ class BackupGame : public ::testing::Test {
 TEST_F(BackupGame, PlayedBackedUpClearedAndRestoredToEveryKey) {
   // A game against the Easy computer, to its end.
   Start("5");
-  for (const char* command : {"pref set PlayerName text Ann", "pref set LocalPlayType text \"\"",
-                              "pref set ComputerDifficulty text Easy",
-                              "pref set WildCard text King"})
+  for (const char* command :
+       {"pref set PlayerName text Ann", "pref set LocalPlayType text \"\"",
+        "pref set ComputerDifficulty text Easy", "pref set WildCard text King"})
     Ask(command, "ok");
   std::string error;
   ASSERT_TRUE(e2e::openTable(*client_, error)) << error;
@@ -99,8 +99,8 @@ TEST_F(BackupGame, PlayedBackedUpClearedAndRestoredToEveryKey) {
   ASSERT_TRUE(OpenSettingsSignedIn());
   Ask("tap SettingsScreenObject/BackupScoresButton", "hit");
   ASSERT_TRUE(Until("currentScreen", "Backup Choice Screen"));
-  EXPECT_EQ(Text("BackupChoiceScreenObject/BackupScoresText").rfind("No Prior Backup Was Found.", 0),
-            0u);
+  EXPECT_EQ(
+      Text("BackupChoiceScreenObject/BackupScoresText").rfind("No Prior Backup Was Found.", 0), 0u);
   Ask("tap BackupChoiceScreenObject/BackupYesButton", "hit");
   ASSERT_TRUE(Until("currentScreen", "Complete Screen"));
   EXPECT_EQ(Text("CompleteScreenObject/CompleteText"), "Backup Is Complete");

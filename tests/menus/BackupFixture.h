@@ -22,14 +22,14 @@ class ScriptedPlace : public services::BackupPlace {
 
   Kind kind() const override { return Kind::Folder; }
   std::string where() const override { return "scripted"; }
-  void loginWithAndroidDeviceId(const std::string& id,
-                                std::function<void(services::Result<services::LoginReply>)> done)
-      override {
+  void loginWithAndroidDeviceId(
+      const std::string& id,
+      std::function<void(services::Result<services::LoginReply>)> done) override {
     logins.push_back({id, std::move(done)});
   }
-  void loginWithCustomId(const std::string& id,
-                         std::function<void(services::Result<services::LoginReply>)> done)
-      override {
+  void loginWithCustomId(
+      const std::string& id,
+      std::function<void(services::Result<services::LoginReply>)> done) override {
     logins.push_back({id, std::move(done)});
   }
   void getUserData(GetDone done) override { gets.push_back(std::move(done)); }

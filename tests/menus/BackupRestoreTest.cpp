@@ -122,7 +122,10 @@ TEST_F(Backup, PromptsTellWhetherABackupWasFound) {
   const std::vector<PromptCase> cases = {
       {"no record", {}, false, ""},
       {"a date without scores", {{"QVX - Save Date Time", date}}, false, ""},
-      {"a backup", {{"QVX - Save Date Time", date}, {"QVX - Game Stats", "Score-A%1&"}}, true, date},
+      {"a backup",
+       {{"QVX - Save Date Time", date}, {"QVX - Game Stats", "Score-A%1&"}},
+       true,
+       date},
       {"a backup of an empty history",
        {{"QVX - Save Date Time", date}, {"QVX - Game Stats", ""}},
        true,
@@ -345,7 +348,8 @@ TEST_F(Backup, RestoreAndClearingCommitAllInOneFlushOrNothing) {
   const Values before = s.all();
   ASSERT_EQ(s.committed, before);
   const std::string payload =
-      "Score-Ann%40&Loss-Ann%41&Score-Zed%1&Loss-Zed%0&HostList%Zed&OfflineMatches%Zed~Ann|Ann~Zed&";
+      "Score-Ann%40&Loss-Ann%41&Score-Zed%1&Loss-Zed%0&HostList%Zed&OfflineMatches%Zed~Ann|Ann~"
+      "Zed&";
   place_->record = {{"QVX - Game Stats", payload}};
 
   // A commit that fails: the store goes back to what it held, now and on the disk,
@@ -390,8 +394,7 @@ TEST_F(Backup, ClearingAsksFirstAndKeepsTheSaveTheNamesAndTheSettings) {
   StoreOtherKeys(prefs());
   Values kept;
   for (const auto& [key, v] : Store())
-    if (key.find('-') == std::string::npos && !key.ends_with("List") &&
-        !key.ends_with("Matches"))
+    if (key.find('-') == std::string::npos && !key.ends_with("List") && !key.ends_with("Matches"))
       kept[key] = v;
   // The ten above, and what the launcher itself keeps (the backup place, ...).
   ASSERT_GE(kept.size(), 10u);
@@ -510,10 +513,10 @@ TEST_F(Backup, RepliesAfterTheLauncherWasLeftTouchNothing) {
   Utilities::EmptyLog();
 
   OpenLauncher();  // the scene is left and entered again: a new launcher
-  place_->FailGet({services::Failure::Kind::Unreachable, "The backup place cannot be reached",
-                   "late"});
-  place_->FailUpdate({services::Failure::Kind::Unreachable, "The backup place cannot be reached",
-                      "late"});
+  place_->FailGet(
+      {services::Failure::Kind::Unreachable, "The backup place cannot be reached", "late"});
+  place_->FailUpdate(
+      {services::Failure::Kind::Unreachable, "The backup place cannot be reached", "late"});
   Frames(1);
   EXPECT_EQ(Log().find("late"), std::string::npos) << Log();
   EXPECT_EQ(launcher().currentScreen, "Main Menu");
