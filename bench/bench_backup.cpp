@@ -1,6 +1,6 @@
 // The score backup's payload and its restore over a history of 200 players and
-// 1,000 ordered pairings (500 pairs that met, both orders; about 7,000 keys and a
-// payload of about 200 KB): CombineScores, and RestoreScores of that payload onto
+// 1,000 ordered pairings (500 pairs that met, both orders; some 4,100 keys and a
+// payload of 150 KB): CombineScores, and RestoreScores of that payload onto
 // the same history, in memory and on the real SQLite store, whose restore commits
 // every key again in one flush. The goal is under 20 ms each.
 #include <benchmark/benchmark.h>
