@@ -1,8 +1,6 @@
 // The Backup Place sub-screen: choosing a kind shows its fields, Save checks and
 // stores the settings, makes the new place and logs in to it at once, and the
 // password field keeps its text out of the store, the log and the automation.
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <variant>
 
@@ -42,12 +40,6 @@ class BackupPlaceScreen : public ScreensFixture {
     Tap(field);
     obj(field)->getComponent<engine::TextEntry>()->setText("");
     ASSERT_EQ(Run("type " + text)["ok"], true);
-  }
-  static std::string Log() {
-    std::ifstream in(platform::dataPath("log.txt"));
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
   }
   // Every stored value, as text.
   std::string StoreDump() {
@@ -153,7 +145,7 @@ TEST_F(BackupPlaceScreen, SaveStoresThePlaceAndKeepsThePasswordApart) {
 
   // The password is nowhere but in its own store.
   EXPECT_EQ(StoreDump().find(kPassword), std::string::npos);
-  EXPECT_EQ(Log().find(kPassword), std::string::npos);
+  EXPECT_EQ(LogText().find(kPassword), std::string::npos);
   EXPECT_EQ(Run("state").dump().find(kPassword), std::string::npos);
   EXPECT_EQ(Run("get BackupPasswordEntry").dump().find(kPassword), std::string::npos);
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,13 @@ class ScreensFixture : public ::testing::Test {
   }
 
   platform::PreferenceStore& prefs() { return platform::prefs(); }
+  // The log file as it stands.
+  std::string LogText() const {
+    std::ifstream in(dir_.file("log.txt"));
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
 
   TestDir dir_;
   FlushCountingStore* store_ = nullptr;

@@ -1,8 +1,6 @@
 // The sign-in loops of the launcher and the connection state they keep: offline
 // play, a place that answers only later, the games service's outcomes, answers that
 // come after the launcher has gone, and the Settings line of each backup place.
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/Json.h"
@@ -21,14 +19,8 @@ class SignIn : public ScreensFixture {
     platform::setNetworkReachabilityProvider({});
     ScreensFixture::TearDown();
   }
-  static std::string Log() {
-    std::ifstream in(platform::dataPath("log.txt"));
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  static bool Logged(const std::string& line) {
-    return Log().find(line + "\n") != std::string::npos;
+  bool Logged(const std::string& line) const {
+    return LogText().find(line + "\n") != std::string::npos;
   }
   // Opens Settings (its refresh runs on that frame) and returns the status lines.
   std::string OpenSettings() {
@@ -117,7 +109,7 @@ TEST_F(SignIn, NoNetworkThenNetworkConnectsAtTheNextPassAndShowsOnTheNextOpening
   EXPECT_EQ(place->androidLogins, logins);
   // The ticket is kept, and never logged or reported.
   EXPECT_EQ(GP::sessionTicket, scripted::LoginPlace::kTicket);
-  EXPECT_EQ(Log().find(scripted::LoginPlace::kTicket), std::string::npos);
+  EXPECT_EQ(LogText().find(scripted::LoginPlace::kTicket), std::string::npos);
   engine::Json state = engine::Json::object();
   launcher().writeState(state);
   EXPECT_EQ(state["playFabID"], "PLAYER-1");
