@@ -98,6 +98,7 @@ class ScriptedGamesService : public services::GamesService {
     bool succeed = true;
     HeldAnswers answers;
     int activations = 0, authentications = 0;
+    std::vector<std::string> reports;  // "id progress" or "id score"
   };
   std::shared_ptr<Script> script = std::make_shared<Script>();
 
@@ -109,8 +110,16 @@ class ScriptedGamesService : public services::GamesService {
   }
   std::string userName() const override { return "Ann G"; }
   std::string userId() const override { return "G-42"; }
-  void reportProgress(const std::string&, double, std::function<void(bool)>) override {}
-  void reportScore(const std::string&, std::int64_t, std::function<void(bool)>) override {}
+  void reportProgress(const std::string& id, double progress,
+                      std::function<void(bool)> done) override {
+    script->reports.push_back(id + " " + std::to_string(static_cast<int>(progress)));
+    script->answers.add([done = std::move(done), ok = script->succeed] { done(ok); });
+  }
+  void reportScore(const std::string& id, std::int64_t score,
+                   std::function<void(bool)> done) override {
+    script->reports.push_back(id + " " + std::to_string(score));
+    script->answers.add([done = std::move(done), ok = script->succeed] { done(ok); });
+  }
 };
 
 // Installs a scripted place or service and returns its script.

@@ -183,6 +183,60 @@ TEST_F(SignIn, AnswersAfterTheLauncherWasLeftChangeNothing) {
   EXPECT_EQ(games->authentications, 1);
 }
 
+TEST_F(SignIn, TheOperationsNothingCallsDoWhatTheySay) {
+  auto place = scripted::InstallPlace(Kind::Hosted, "4F2A1");
+  auto games = scripted::InstallGamesService();
+  menus::setOfflinePlay(true);  // nothing but the calls below
+  OpenLauncher();
+  using Ids = GPGSIds;
+  // Reports only while signed in; a refused one is logged with its id.
+  games->succeed = false;
+  GP::MarkAchievement(Ids::achievement_win_your_first_hand);
+  GP::UpdateLeaderboard(Ids::leaderboard_number_of_overall_wins, 12);
+  EXPECT_TRUE(games->reports.empty());
+  GP::googleConnected = true;
+  GP::MarkAchievement(Ids::achievement_win_your_first_hand);
+  GP::UpdateLeaderboard(Ids::leaderboard_number_of_overall_wins, 5000000000);
+  Frames(1);
+  EXPECT_EQ(games->reports, (std::vector<std::string>{"PLACEHOLDER-ACH-01 100",
+                                                      "PLACEHOLDER-LBD-01 5000000000"}));
+  EXPECT_TRUE(Logged("Unable To Mark Achievement As Complete - ID: PLACEHOLDER-ACH-01"));
+  EXPECT_TRUE(Logged("Unable To Update Google Play Leaderboard - ID: PLACEHOLDER-LBD-01"));
+  // Toggling signs in when signed out and does nothing when signed in.
+  GP::ToogleGoogle();
+  EXPECT_EQ(games->authentications, 0);
+  GP::googleConnected = false;
+  GP::ToogleGoogle();
+  EXPECT_EQ(games->authentications, 1);
+  // The custom-id login: the device-unique id, and a failure logged in four lines.
+  place->succeed = false;
+  GP::ConnectToPlayFab2();
+  Frames(1);
+  EXPECT_EQ(place->customLogins, 1);
+  EXPECT_EQ(place->lastId, services::deviceUniqueId());
+  EXPECT_NE(place->lastId, services::androidId());
+  EXPECT_NE(LogText().find("Something went wrong with your API call.  :(\n"
+                           "Here's some debug information:\n"
+                           "connect to the place: no route\n"
+                           "The backup place cannot be reached\n"),
+            std::string::npos)
+      << LogText();
+  place->succeed = true;
+  GP::ConnectToPlayFab2();
+  Frames(1);
+  EXPECT_TRUE(GP::playFabConnected);
+  EXPECT_TRUE(Logged("Play Fab ID:  PLAYER-1"));
+  GP::ConnectToPlayFab2();  // logged in: nothing is sent
+  EXPECT_EQ(place->customLogins, 2);
+  for (const char* id :
+       {Ids::achievement_win_your_first_hand, Ids::achievement_win_your_first_game,
+        Ids::achievement_win_your_first_five_games, Ids::achievement_win_your_first_10_games,
+        Ids::achievement_win_your_first_25_games, Ids::achievement_win_your_first_50_games,
+        Ids::achievement_win_your_first_75_games, Ids::achievement_win_your_first_100_games,
+        Ids::leaderboard_number_of_overall_wins})
+    EXPECT_EQ(std::string(id).size(), 18u) << id;
+}
+
 TEST_F(SignIn, SettingsNamesTheBackupPlaceAndWhetherItIsReachable) {
   struct Case {
     Kind kind;
