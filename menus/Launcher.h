@@ -1,9 +1,10 @@
 // The launcher scene's controller: start-up, one visible screen at a time with a
 // one-time refresh on the frame after it opens, the main screen's choice of
 // opponent and names, and the operations the scene's buttons call. Its member
-// functions are spread over menus/ by topic (Launcher.cpp: start-up, screens,
-// frame handler; MainScreen.cpp: the main screen; SettingsScreens.cpp and
-// ScoreBoard.cpp: the settings sub-screens and the score board).
+// functions are spread over menus/ by topic (Launcher.cpp: start-up, the sign-in
+// loops, screens, frame handler; MainScreen.cpp: the main screen; SettingsScreens.cpp
+// and ScoreBoard.cpp: the settings sub-screens, Backup Place among them, and the
+// score board).
 #pragma once
 
 #include <string>
