@@ -2,11 +2,9 @@
 // test answers it, with the place's record or a failure.
 #pragma once
 
-#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,12 +94,6 @@ class BackupFixture : public ScreensFixture {
 
   // Every stored key and value.
   std::map<std::string, platform::PreferenceStore::Value> Store() { return prefs().all(); }
-  std::string Log() {
-    std::ifstream in(dir_.file("log.txt"));
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   std::string Text(engine::Text* t) { return t != nullptr ? t->text() : "<none>"; }
 
   ScriptedPlace* place_ = nullptr;

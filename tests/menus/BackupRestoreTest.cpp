@@ -185,8 +185,8 @@ TEST_F(Backup, BackupThenRestoreLeavesEveryKeyAsItWas) {
   ASSERT_TRUE(date.has_value()) << sent.at("QVX - Save Date Time");
   EXPECT_LT(std::chrono::abs(std::chrono::system_clock::now() - *date), std::chrono::minutes(1));
   // Logged as it leaves, but done only when the place says so.
-  EXPECT_NE(Log().find("Data Saved\n"), std::string::npos);
-  EXPECT_NE(Log().find(Launcher::CombineScores()), std::string::npos);
+  EXPECT_NE(LogText().find("Data Saved\n"), std::string::npos);
+  EXPECT_NE(LogText().find(Launcher::CombineScores()), std::string::npos);
   EXPECT_EQ(l().currentScreen, "Backup Choice Screen");
   place_->AnswerUpdate();
   EXPECT_EQ(l().currentScreen, "Complete Screen");
@@ -306,7 +306,7 @@ TEST_F(Backup, RestoreWritesOnlyTheHistoryItCanRead) {
     Tap("RestoreYesButton");
     EXPECT_EQ(Text(l().CompleteText), "Scores Have Been\nRestored From The Cloud");
     EXPECT_EQ(Store(), c.after);
-    const std::string log = Log();
+    const std::string log = LogText();
     for (const std::string& line : c.logged)
       EXPECT_NE(log.find(line), std::string::npos) << line << "\nin:\n" << log;
     if (c.logged.empty()) {
@@ -472,7 +472,7 @@ TEST_F(Backup, AFailedRequestShowsWhatFailedAndLeavesTheScreenUsable) {
     } else {
       place_->FailGet(c.failure);
     }
-    EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
+    EXPECT_NE(LogText().find(c.logged), std::string::npos) << LogText();
     EXPECT_EQ(l().currentScreen, c.screen);
     EXPECT_EQ(Text(l().*c.line), c.failure.message);
     EXPECT_NE(Text(l().CompleteText), "Backup Is Complete");
@@ -518,7 +518,7 @@ TEST_F(Backup, RepliesAfterTheLauncherWasLeftTouchNothing) {
   place_->FailUpdate(
       {services::Failure::Kind::Unreachable, "The backup place cannot be reached", "late"});
   Frames(1);
-  EXPECT_EQ(Log().find("late"), std::string::npos) << Log();
+  EXPECT_EQ(LogText().find("late"), std::string::npos) << LogText();
   EXPECT_EQ(launcher().currentScreen, "Main Menu");
   EXPECT_EQ(Text(launcher().SettingsBackupFailureText), "");
   EXPECT_EQ(Store(), before);
