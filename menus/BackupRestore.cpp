@@ -199,15 +199,21 @@ const std::string& LineOf(const services::Failure& f, const std::string& otherwi
   return f.message.empty() ? otherwise : f.message;
 }
 
+// A reply's callback that runs `f` on the launcher that sent the request, and does
+// nothing once that launcher has gone.
+template <class Reply>
+std::function<void(Reply)> WhileAlive(Launcher& l, std::function<void(Launcher&, Reply)> f) {
+  return [life = std::weak_ptr<Launcher*>(l.backupLifetime), f = std::move(f)](Reply reply) {
+    if (std::shared_ptr<Launcher*> alive = life.lock()) f(**alive, std::move(reply));
+  };
+}
+
 // Sends the read of the record; `show` gets the date of the backup found (or none)
 // on the launcher that asked, if it is still there.
-void ReadRecord(Launcher& l, std::function<void(Launcher&, std::optional<std::string>)> show) {
-  std::weak_ptr<Launcher*> life = l.backupLifetime;
-  services::backupPlace().getUserData([life, show = std::move(show)](
-                                          services::Result<services::RecordReply> reply) {
-    std::shared_ptr<Launcher*> alive = life.lock();
-    if (!alive) return;
-    Launcher& l = **alive;
+void ReadRecord(Launcher& asker, std::function<void(Launcher&, std::optional<std::string>)> show) {
+  using Reply = services::Result<services::RecordReply>;
+  services::backupPlace().getUserData(WhileAlive<Reply>(asker, [show = std::move(show)](
+                                                                   Launcher& l, Reply reply) {
     if (!reply.ok()) {
       Utilities::WriteLog("Unable To Read User Cloud Save Data - Error: " + reply.failure.report);
       l.ShowBackupFailure(LineOf(reply.failure, "The backup could not be read"));
@@ -220,7 +226,7 @@ void ReadRecord(Launcher& l, std::function<void(Launcher&, std::optional<std::st
       return;
     }
     show(l, ReadBackupRecord(l, **reply.value));
-  });
+  }));
 }
 
 }  // namespace
@@ -247,19 +253,18 @@ void Launcher::SaveScoresToCloud() {
   const services::Record set{
       {kSaveDateTimeKey, platform::formatFullDateTime(std::chrono::system_clock::now())},
       {kGameStatsKey, cloudSaveString}};
-  std::weak_ptr<Launcher*> life = backupLifetime;
-  services::backupPlace().updateUserData(set, [life](services::Result<bool> reply) {
-    std::shared_ptr<Launcher*> alive = life.lock();
-    if (!alive) return;
-    Launcher& l = **alive;
-    if (!reply.ok()) {
-      Utilities::WriteLog("Error Updating User Game Data Cloud Save Data " + reply.failure.report);
-      l.ShowBackupFailure(LineOf(reply.failure, "The backup could not be saved"));
-      return;
-    }
-    l.previousScreen = "Settings Screen";
-    l.DisplayCompleteScreen("Backup Is Complete");
-  });
+  using Reply = services::Result<bool>;
+  services::backupPlace().updateUserData(
+      set, WhileAlive<Reply>(*this, [](Launcher& l, Reply reply) {
+        if (!reply.ok()) {
+          Utilities::WriteLog("Error Updating User Game Data Cloud Save Data " +
+                              reply.failure.report);
+          l.ShowBackupFailure(LineOf(reply.failure, "The backup could not be saved"));
+          return;
+        }
+        l.previousScreen = "Settings Screen";
+        l.DisplayCompleteScreen("Backup Is Complete");
+      }));
   // Logged as the request leaves; the Complete screen waits for the reply.
   Utilities::WriteLog("Data Saved");
   Utilities::WriteLog(cloudSaveString);
