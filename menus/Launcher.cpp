@@ -7,6 +7,7 @@
 #include "engine/Json.h"
 #include "engine/Object.h"
 #include "engine/Sequence.h"
+#include "engine/TextEntry.h"
 #include "engine/TextFit.h"
 #include "engine/Widgets.h"
 #include "menus/LegacyImport.h"
@@ -233,6 +234,8 @@ void Launcher::SettingsRefresh() {
     if (b != nullptr) b->setInteractable(GP::playFabConnected);
   if (ConnectionStatusText != nullptr) ConnectionStatusText->setText(status);
   for (const ScreenEntry& s : kSettingScreens) ObjectVisible(this->*s.panel, false);
+  // A password typed on the Backup Place screen and not saved goes with the screen.
+  if (BackupPasswordEntry != nullptr) BackupPasswordEntry->setText("", false);
 }
 
 std::string Launcher::BackupPlaceLine(float width, float fontSize) {

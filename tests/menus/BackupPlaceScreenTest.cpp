@@ -82,10 +82,27 @@ TEST_F(BackupPlaceScreen, OpensOverSettingsWithTheStoredChoiceAndShowsOneKindsFi
     EXPECT_EQ(launcher().BackupHostedFields->visible(), c.hosted);
     EXPECT_TRUE(obj(c.button)->find("ChoiceRing")->activeSelf());
   }
-  // Escape goes back to Settings, which refreshes.
+  // Tab walks the kinds, the shown kind's fields and Save, and Return presses.
+  Tap("BackupWebDAVKindButton");
+  TypeInto("BackupPasswordEntry", kPassword);
+  engine_->setFocus(nullptr);
+  std::vector<std::string> order;
+  for (int i = 0; i < 7; ++i) {
+    enginetest::pressKey(*engine_, "Tab");
+    order.push_back(enginetest::focusName(*engine_));
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{
+                       "BackupFolderKindButton", "BackupWebDAVKindButton", "BackupHostedKindButton",
+                       "BackupUrlEntry", "BackupUserEntry", "BackupPasswordEntry",
+                       "BackupPlaceSaveButton"}));
+  enginetest::pressKey(*engine_, "Return");  // refused: the WebDAV place has no address
+  EXPECT_FALSE(Status().empty());
+  // Escape goes back to Settings, which refreshes; a password not saved goes.
   enginetest::pressKey(*engine_, "Escape");
   EXPECT_FALSE(launcher().BackupPlaceScreenObject->visible());
   EXPECT_EQ(launcher().currentScreen, "Settings Screen");
+  Frames(1);
+  EXPECT_EQ(launcher().BackupPasswordEntry->text(), "");
 }
 
 TEST_F(BackupPlaceScreen, ARefusedPlaceIsExplainedAndNothingChanges) {
