@@ -112,9 +112,17 @@ TEST_F(HttpClientTest, RedirectsAreFollowedOnlyToTheSameHostAndNeverDownToHttp) 
 
 TEST_F(HttpClientTest, AReplyOverFourMegabytesIsRefused) {
   const std::size_t limit = 4 * 1024 * 1024;
-  for (std::size_t size : {limit, limit + 1}) {
-    server->setScript([size](const Request&) { return Reply{200, std::string(size, 'x'), {}}; });
-    auto r = get(server->url("/big"));
+  auto unmeasured = testservers::startDavServer(cert);  // says no length beforehand
+  for (auto [size, announced] : {std::pair{limit, true}, std::pair{limit + 1, true},
+                                 std::pair{limit, false}, std::pair{limit + 1, false}}) {
+    SCOPED_TRACE(std::to_string(size) + (announced ? " with its length" : " without its length"));
+    auto& s = announced ? server : unmeasured;
+    s->setScript([size, announced](const Request&) {
+      Reply r{200, std::string(size, 'x'), {}};
+      if (!announced) r.headers.push_back({"X-Test-No-Length", "1"});
+      return r;
+    });
+    auto r = get(s->url("/big"));
     if (size == limit) {
       ASSERT_TRUE(r.ok()) << r.failure.report;
       EXPECT_EQ(r.value->body.size(), limit);
@@ -163,12 +171,44 @@ TEST_F(HttpClientTest, AReplyThatNeverComesLeavesTheLoopIdleUntilCancelled) {
   EXPECT_EQ(pumps, 30);
   EXPECT_FALSE(called);
   EXPECT_LE(woken, 2) << "the loop was woken with nothing to do";
+  // What the engine's sleep is bounded by: the request's own time limit, far off.
+  EXPECT_GT(services::detail::httpSecondsUntilDue(), 1.0);
   EXPECT_EQ(services::httpOutstanding(), 1u);
   services::httpCancel(id);
   EXPECT_EQ(services::httpOutstanding(), 0u);
   gate.open();
   for (int i = 0; i < 5; ++i) services::pumpNow();
   EXPECT_FALSE(called);
+}
+
+// The watcher wakes the loop once for a ready socket and then waits for the next
+// pump, instead of waking it again and again until the frame has read it.
+TEST_F(HttpClientTest, AReadySocketWakesTheLoopOnceUntilItIsPumped) {
+  testservers::Gate gate;
+  std::atomic<int> arrived{0};
+  server->setScript([&](const Request&) {
+    ++arrived;
+    gate.wait();
+    return Reply{200, "now", {}};
+  });
+  std::optional<Result<HttpResponse>> got;
+  services::httpSend(HttpRequest{"GET", server->url("/"), {}, "", "", ""},
+                     [&](Result<HttpResponse> r) { got = std::move(r); });
+  for (int i = 0; i < 400 && arrived == 0; ++i) {
+    services::pumpNow();
+    services::waitForWork(0.05);
+  }
+  for (int i = 0; i < 3; ++i) {
+    services::pumpNow();
+    services::waitForWork(0.02);
+  }
+  gate.open();
+  EXPECT_TRUE(services::waitForWork(5));
+  int again = 0;
+  for (int i = 0; i < 5; ++i) again += services::waitForWork(0.02) ? 1 : 0;
+  EXPECT_EQ(again, 0);
+  ASSERT_TRUE(drive::until(got));
+  EXPECT_EQ(got->value->body, "now");
 }
 
 TEST_F(HttpClientTest, ARequestOverItsTimeLimitFails) {

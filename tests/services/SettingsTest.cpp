@@ -66,6 +66,8 @@ TEST(PlaceSettings, AreCheckedBeforeUse) {
       {webDav("http://cloud.example.org/dav"), loopbackOnly},
       {webDav("http://127.0.0.1.example.org/dav"), loopbackOnly},
       {webDav("http://[::2]/dav"), loopbackOnly},
+      {webDav("http://10.0.0.1/dav"), loopbackOnly},
+      {webDav("http://128.0.0.1/dav"), loopbackOnly},
       {webDav("ftp://cloud.example.org/"), "The server's address must begin with https://"},
       {webDav("cloud.example.org"), "The server's address must begin with https://"},
       {webDav(""), "The server's address is missing"},

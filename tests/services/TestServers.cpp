@@ -184,8 +184,14 @@ class DavServer : public Server {
     }
     Reply reply = answer(r);
     std::string out = "HTTP/1.1 " + std::to_string(reply.status) + " Scripted\r\n";
-    for (const auto& [k, v] : reply.headers) out += k + ": " + v + "\r\n";
-    out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
+    bool withLength = true;  // without it, the end of the connection ends the body
+    for (const auto& [k, v] : reply.headers)
+      if (k == "X-Test-No-Length")
+        withLength = false;
+      else
+        out += k + ": " + v + "\r\n";
+    if (withLength) out += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+    out += "Connection: close\r\n\r\n";
     out += reply.body;
     SSL_write(ssl, out.data(), static_cast<int>(out.size()));
   }

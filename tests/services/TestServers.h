@@ -86,7 +86,8 @@ class Server {
 
 // On cpp-httplib: GET, POST, PUT and DELETE.
 std::unique_ptr<Server> startHttplibServer(Certificate& cert);
-// Our own: any method; one connection at a time, each closed after its reply.
+// Our own: any method; one connection at a time, each closed after its reply. A reply
+// with the header "X-Test-No-Length" goes without Content-Length (that header is not sent).
 std::unique_ptr<Server> startDavServer(Certificate& cert);
 
 // Holds replies back until released (a reply that never comes, while the test runs).
