@@ -66,13 +66,14 @@ class HostedPlace : public BackupPlace {
            if (!data.is_object() || !data.contains("Data"))
              return done(succeeded<RecordReply>(std::nullopt));
            const json& map = data["Data"];
-           if (!map.is_object()) return done(failedWith<RecordReply>(badReply("Data is not an object")));
+           if (!map.is_object())
+             return done(failedWith<RecordReply>(badReply("GetUserData: Data is not an object")));
            Record rec;
            for (auto it = map.begin(); it != map.end(); ++it) {
              const json& v = it.value();
              if (!v.is_object() || !v.contains("Value") || !v["Value"].is_string())
                return done(failedWith<RecordReply>(
-                   badReply("the record of \"" + it.key() + "\" has no text Value")));
+                   badReply("GetUserData: the record of \"" + it.key() + "\" has no text Value")));
              rec[it.key()] = v["Value"].get<std::string>();
            }
            done(succeeded<RecordReply>(RecordReply(std::move(rec))));

@@ -159,6 +159,11 @@ class Client {
     t->id = id;
     t->request = std::move(request);
     t->done = std::move(done);
+    if (std::string refused = checkServerUrl(t->request.url); !refused.empty()) {
+      Failure f = failure(Failure::Kind::NotConfigured, refused, refused + ": " + t->request.url);
+      finishLater(std::move(t), failed(f));
+      return id;
+    }
     std::string why;
     const CurlApi* api = curlApi(&why);
     if (!api) {
@@ -166,11 +171,6 @@ class Client {
       return id;
     }
     if (!multi_) multi_ = api->multi_init();
-    if (std::string refused = checkServerUrl(t->request.url); !refused.empty()) {
-      Failure f = failure(Failure::Kind::NotConfigured, refused, refused + ": " + t->request.url);
-      finishLater(std::move(t), failed(f));
-      return id;
-    }
     if (!multi_ || !start(*api, *t)) {
       finishLater(std::move(t), failed(failure(Failure::Kind::Other, "The request could not be made",
                                                "libcurl could not start a transfer")));
@@ -392,8 +392,10 @@ class Client {
 };
 
 std::unique_ptr<Client>& clientSlot() {
-  static std::unique_ptr<Client> c;
-  return c;
+  // Never destroyed itself: a place destroyed at exit, after the client has been shut
+  // down, still finds it (empty).
+  static auto* c = new std::unique_ptr<Client>();
+  return *c;
 }
 
 Client& client() {
