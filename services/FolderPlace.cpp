@@ -60,22 +60,13 @@ bool writeAll(int fd, const std::string& data) {
   return true;
 }
 
-class FolderPlace : public BackupPlace {
+class FolderPlace : public PlayerIdPlace {
  public:
   explicit FolderPlace(std::string folder) : folder_(std::move(folder)) {
     while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
   }
   Kind kind() const override { return Kind::Folder; }
   std::string where() const override { return shortenedHome(folder_); }
-
-  void loginWithAndroidDeviceId(const std::string& id,
-                                std::function<void(Result<LoginReply>)> done) override {
-    login(id, std::move(done));
-  }
-  void loginWithCustomId(const std::string& id,
-                         std::function<void(Result<LoginReply>)> done) override {
-    login(id, std::move(done));
-  }
 
   void getUserData(std::function<void(Result<RecordReply>)> done) override {
     Result<RecordReply> r;
@@ -99,7 +90,7 @@ class FolderPlace : public BackupPlace {
   }
 
  private:
-  void login(const std::string& id, std::function<void(Result<LoginReply>)> done) {
+  void login(const std::string& id, std::function<void(Result<LoginReply>)> done) override {
     Result<LoginReply> r;
     std::string why;
     if (!isPlainName(id)) {
@@ -114,11 +105,6 @@ class FolderPlace : public BackupPlace {
       r.value = LoginReply{id, ""};
     }
     later(std::move(done), std::move(r));
-  }
-
-  static Failure notLoggedIn() {
-    return makeFailure(Failure::Kind::Refused, "Not logged in to the backup place",
-                       "a request before a successful login");
   }
 
   std::string file() const { return folder_ + "/" + playerId_ + ".json"; }

@@ -58,7 +58,7 @@ class HostedPlace : public BackupPlace {
   }
 
   void getUserData(std::function<void(Result<RecordReply>)> done) override {
-    if (ticket_.empty()) return failLater(std::move(done), notLoggedIn());
+    if (ticket_.empty()) return failLater(alive_, std::move(done), notLoggedIn());
     call("GetUserData", json::object(), true,
          [done = std::move(done)](Result<json> r) {
            if (!r.ok()) return done(failedWith<RecordReply>(r.failure));
@@ -81,7 +81,7 @@ class HostedPlace : public BackupPlace {
   }
 
   void updateUserData(const Record& set, std::function<void(Result<bool>)> done) override {
-    if (ticket_.empty()) return failLater(std::move(done), notLoggedIn());
+    if (ticket_.empty()) return failLater(alive_, std::move(done), notLoggedIn());
     // The back-end's limits, checked here: it would refuse the whole update.
     std::string over;
     if (set.size() > kMaxKeys) over = std::to_string(set.size()) + " keys (at most 10)";
@@ -89,7 +89,7 @@ class HostedPlace : public BackupPlace {
       if (over.empty() && v.size() > kMaxValue)
         over = "\"" + k + "\" holds " + std::to_string(v.size()) + " bytes (at most 300,000)";
     if (!over.empty())
-      return failLater(std::move(done),
+      return failLater(alive_, std::move(done),
                        makeFailure(Failure::Kind::TooLarge,
                                    "The score history is too large for this back-end",
                                    "UpdateUserData not sent: " + over));
@@ -121,7 +121,7 @@ class HostedPlace : public BackupPlace {
   void call(const std::string& name, const json& body, bool withTicket,
             std::function<void(Result<json>)> done) {
     if (titleId_.empty())
-      return failLater(std::move(done), makeFailure(Failure::Kind::NotConfigured,
+      return failLater(alive_, std::move(done), makeFailure(Failure::Kind::NotConfigured,
                                                     "The back-end's title id is not set",
                                                     "no title id is set for the hosted back-end"));
     HttpRequest req;
@@ -181,16 +181,6 @@ class HostedPlace : public BackupPlace {
     return makeFailure(Failure::Kind::BadReply, "The back-end sent a reply that cannot be read",
                        std::move(report));
   }
-  static Failure notLoggedIn() {
-    return makeFailure(Failure::Kind::Refused, "Not logged in to the backup place",
-                       "a request before a successful login");
-  }
-
-  template <class T>
-  void failLater(std::function<void(Result<T>)> done, Failure f) {
-    post(whileAlive(alive_, [done = std::move(done), f = std::move(f)]() { done(failedWith<T>(f)); }));
-  }
-
   std::string titleId_, base_;
   std::string playerId_, ticket_;
   std::set<std::uint64_t> requests_;

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "services/Curl.h"
+#include "services/Places.h"
 #include "services/Pump.h"
 #include "services/Url.h"
 
@@ -27,14 +28,6 @@ namespace {
 HttpLimits& limits() {
   static HttpLimits l;
   return l;
-}
-
-Failure failure(Failure::Kind kind, std::string message, std::string report) {
-  Failure f;
-  f.kind = kind;
-  f.message = std::move(message);
-  f.report = std::move(report);
-  return f;
 }
 
 Result<HttpResponse> failed(Failure f) {
@@ -160,7 +153,7 @@ class Client {
     t->request = std::move(request);
     t->done = std::move(done);
     if (std::string refused = checkServerUrl(t->request.url); !refused.empty()) {
-      Failure f = failure(Failure::Kind::NotConfigured, refused, refused + ": " + t->request.url);
+      Failure f = makeFailure(Failure::Kind::NotConfigured, refused, refused + ": " + t->request.url);
       finishLater(std::move(t), failed(f));
       return id;
     }
@@ -172,7 +165,7 @@ class Client {
     }
     if (!multi_) multi_ = api->multi_init();
     if (!multi_ || !start(*api, *t)) {
-      finishLater(std::move(t), failed(failure(Failure::Kind::Other, "The request could not be made",
+      finishLater(std::move(t), failed(makeFailure(Failure::Kind::Other, "The request could not be made",
                                                "libcurl could not start a transfer")));
       return id;
     }
@@ -292,7 +285,7 @@ class Client {
     const std::string url = t->request.url;
     Result<HttpResponse> result;
     if (t->tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
-      result = failed(failure(Failure::Kind::TooLarge, "The reply of the backup place is too large",
+      result = failed(makeFailure(Failure::Kind::TooLarge, "The reply of the backup place is too large",
                               "the reply from " + url + " is over " +
                                   std::to_string(limits().maxReply) + " bytes"));
     } else if (rc != CURLE_OK) {
@@ -300,7 +293,7 @@ class Client {
       std::string report = t->request.method + " " + url + ": " + detail;
       if (rc == CURLE_PEER_FAILED_VERIFICATION || rc == CURLE_SSL_CACERT_BADFILE ||
           rc == CURLE_SSL_CERTPROBLEM)
-        result = failed(failure(Failure::Kind::Unreachable,
+        result = failed(makeFailure(Failure::Kind::Unreachable,
                                 "The server's certificate cannot be trusted", report));
       else
         result = failed(unreachable(report));
@@ -313,7 +306,7 @@ class Client {
         std::string to = location;
         auto from = parseUrl(url), dest = parseUrl(to);
         if (!from || !dest || !redirectAllowed(*from, *dest)) {
-          result = failed(failure(Failure::Kind::Unreachable, "The backup place cannot be reached",
+          result = failed(makeFailure(Failure::Kind::Unreachable, "The backup place cannot be reached",
                                   url + " redirects to another server (" +
                                       (dest ? dest->scheme + "://" + dest->host : to) +
                                       "), which is not followed"));
@@ -415,7 +408,7 @@ Client& client() {
 }  // namespace
 
 Failure unreachable(std::string report) {
-  return failure(Failure::Kind::Unreachable, "The backup place cannot be reached",
+  return makeFailure(Failure::Kind::Unreachable, "The backup place cannot be reached",
                  std::move(report));
 }
 

@@ -15,6 +15,11 @@ Failure makeFailure(Failure::Kind kind, std::string message, std::string report)
   return f;
 }
 
+Failure notLoggedIn() {
+  return makeFailure(Failure::Kind::Refused, "Not logged in to the backup place",
+                     "a request before a successful login");
+}
+
 std::optional<std::string> recordToJson(const Record& record, std::string* why) {
   nlohmann::json j = nlohmann::json::object();
   for (const auto& [k, v] : record) j[k] = v;
@@ -100,9 +105,9 @@ class UnusablePlace : public BackupPlace {
  private:
   template <class T>
   void fail(std::function<void(Result<T>)> done) {
-    Failure f = makeFailure(Failure::Kind::NotConfigured, reason_,
-                            "the backup place is not set up: " + reason_);
-    post(whileAlive(alive_, [done = std::move(done), f]() { done(failedWith<T>(f)); }));
+    failLater(alive_, std::move(done),
+              makeFailure(Failure::Kind::NotConfigured, reason_,
+                          "the backup place is not set up: " + reason_));
   }
 
   Kind kind_;

@@ -43,6 +43,31 @@ auto whileAlive(const AliveToken& alive, F f) {
   };
 }
 
+// The failure of a data call made before any successful login.
+Failure notLoggedIn();
+
+// Delivers `f` to `done` on a later frame, unless the place is gone by then.
+template <class T>
+void failLater(const AliveToken& alive, std::function<void(Result<T>)> done, Failure f) {
+  post(whileAlive(alive, [done = std::move(done), f = std::move(f)]() { done(failedWith<T>(f)); }));
+}
+
+// A place whose two logins both take the id as the player id (the folder, WebDAV).
+class PlayerIdPlace : public BackupPlace {
+ public:
+  void loginWithAndroidDeviceId(const std::string& id,
+                                std::function<void(Result<LoginReply>)> done) override {
+    login(id, std::move(done));
+  }
+  void loginWithCustomId(const std::string& id,
+                         std::function<void(Result<LoginReply>)> done) override {
+    login(id, std::move(done));
+  }
+
+ protected:
+  virtual void login(const std::string& id, std::function<void(Result<LoginReply>)> done) = 0;
+};
+
 // Sixteen random hex digits, for temporary names.
 std::string randomSuffix();
 

@@ -12,7 +12,7 @@ namespace services {
 
 namespace {
 
-class WebDavPlace : public BackupPlace {
+class WebDavPlace : public PlayerIdPlace {
  public:
   WebDavPlace(const std::string& url, std::string user, std::string password)
       : folder_(folderUrl(url)), user_(std::move(user)), password_(std::move(password)) {
@@ -25,17 +25,8 @@ class WebDavPlace : public BackupPlace {
   Kind kind() const override { return Kind::WebDav; }
   std::string where() const override { return host_; }
 
-  void loginWithAndroidDeviceId(const std::string& id,
-                                std::function<void(Result<LoginReply>)> done) override {
-    login(id, std::move(done));
-  }
-  void loginWithCustomId(const std::string& id,
-                         std::function<void(Result<LoginReply>)> done) override {
-    login(id, std::move(done));
-  }
-
   void getUserData(std::function<void(Result<RecordReply>)> done) override {
-    if (playerId_.empty()) return failLater(std::move(done), notLoggedIn());
+    if (playerId_.empty()) return failLater(alive_, std::move(done), notLoggedIn());
     fetch([done = std::move(done)](Result<Record> r) {
       if (!r.ok()) return done(failedWith<RecordReply>(r.failure));
       done(succeeded<RecordReply>(RecordReply(std::move(*r.value))));
@@ -43,7 +34,7 @@ class WebDavPlace : public BackupPlace {
   }
 
   void updateUserData(const Record& set, std::function<void(Result<bool>)> done) override {
-    if (playerId_.empty()) return failLater(std::move(done), notLoggedIn());
+    if (playerId_.empty()) return failLater(alive_, std::move(done), notLoggedIn());
     fetch([this, set, done = std::move(done)](Result<Record> r) mutable {
       if (!r.ok()) return done(failedWith<bool>(r.failure));
       for (const auto& [k, v] : set) (*r.value)[k] = v;
@@ -58,9 +49,9 @@ class WebDavPlace : public BackupPlace {
   }
 
  private:
-  void login(const std::string& id, std::function<void(Result<LoginReply>)> done) {
+  void login(const std::string& id, std::function<void(Result<LoginReply>)> done) override {
     if (!isPlainName(id))
-      return failLater(std::move(done),
+      return failLater(alive_, std::move(done),
                        makeFailure(Failure::Kind::Other, "This machine has no usable id",
                                    "the player id cannot name a document: \"" + id + "\""));
     HttpRequest req = request("PROPFIND", folder_);
@@ -165,16 +156,6 @@ class WebDavPlace : public BackupPlace {
                        done(std::move(r));
                      }));
     requests_.insert(*slot);
-  }
-
-  template <class T>
-  void failLater(std::function<void(Result<T>)> done, Failure f) {
-    post(whileAlive(alive_, [done = std::move(done), f = std::move(f)]() { done(failedWith<T>(f)); }));
-  }
-
-  static Failure notLoggedIn() {
-    return makeFailure(Failure::Kind::Refused, "Not logged in to the backup place",
-                       "a request before a successful login");
   }
 
   std::string folder_, host_, user_, password_;

@@ -27,6 +27,32 @@ bool until(const std::optional<T>& slot, int rounds = 400) {
   return slot.has_value();
 }
 
+// Pumps until `ready()` holds, with the same bound; false when it never did.
+template <class Ready>
+bool untilTrue(Ready ready, int rounds = 400) {
+  for (int i = 0; i < rounds && !ready(); ++i) {
+    services::pumpNow();
+    if (!ready()) services::waitForWork(0.05);
+  }
+  return ready();
+}
+
+// Pumps `rounds` times, each waiting up to `seconds` for work.
+inline void pumpFor(int rounds, double seconds) {
+  for (int i = 0; i < rounds; ++i) {
+    services::pumpNow();
+    services::waitForWork(seconds);
+  }
+}
+
+// A whole file's text.
+inline std::string slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
 // Runs one call of a place and returns its result once delivered.
 template <class T, class Call>
 services::Result<T> result(Call call) {

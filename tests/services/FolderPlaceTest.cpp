@@ -21,12 +21,7 @@ using services::RecordReply;
 
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using drive::slurp;
 
 class FolderPlaceTest : public ::testing::Test {
  protected:

@@ -240,16 +240,10 @@ TEST_F(HostedPlaceTest, AReplyAfterThePlaceIsGoneReachesNoOne) {
   {
     auto p = place();
     p->loginWithCustomId("c", [&](services::Result<LoginReply>) { called = true; });
-    for (int i = 0; i < 400 && arrived == 0; ++i) {
-      services::pumpNow();
-      services::waitForWork(0.05);
-    }
+    drive::untilTrue([&] { return arrived > 0; });
   }
   gate.open();
-  for (int i = 0; i < 20; ++i) {
-    services::pumpNow();
-    services::waitForWork(0.01);
-  }
+  drive::pumpFor(20, 0.01);
   EXPECT_EQ(arrived, 1);
   EXPECT_FALSE(called);
 }

@@ -153,16 +153,9 @@ TEST_F(HttpClientTest, AReplyThatNeverComesLeavesTheLoopIdleUntilCancelled) {
   bool called = false;
   auto id = services::httpSend(HttpRequest{"GET", server->url("/slow"), {}, "", "", ""},
                                [&](Result<HttpResponse>) { called = true; });
-  for (int i = 0; i < 400 && arrived == 0; ++i) {
-    services::pumpNow();
-    services::waitForWork(0.05);
-  }
+  drive::untilTrue([&] { return arrived > 0; });
   ASSERT_EQ(arrived, 1);
-  // Settle: the last bytes of the request may still wake the loop once or twice.
-  for (int i = 0; i < 3; ++i) {
-    services::pumpNow();
-    services::waitForWork(0.02);
-  }
+  drive::pumpFor(3, 0.02);  // the last bytes of the request may still wake the loop
   int pumps = 0, woken = 0;
   for (; pumps < 30; ++pumps) {
     services::pumpNow();
@@ -194,16 +187,17 @@ TEST_F(HttpClientTest, AReadySocketWakesTheLoopOnceUntilItIsPumped) {
   std::optional<Result<HttpResponse>> got;
   services::httpSend(HttpRequest{"GET", server->url("/"), {}, "", "", ""},
                      [&](Result<HttpResponse> r) { got = std::move(r); });
-  for (int i = 0; i < 400 && arrived == 0; ++i) {
+  drive::untilTrue([&] { return arrived > 0; });
+  // Settled: pumped, and then quiet (the server's TLS session tickets come in first).
+  for (int i = 0; i < 20; ++i) {
     services::pumpNow();
-    services::waitForWork(0.05);
-  }
-  for (int i = 0; i < 3; ++i) {
-    services::pumpNow();
-    services::waitForWork(0.02);
+    if (!services::waitForWork(0.05)) break;
   }
   gate.open();
-  EXPECT_TRUE(services::waitForWork(5));
+  // Not pumped meanwhile; a timer of libcurl's falling due ends a wait unwoken.
+  bool woken = false;
+  for (int i = 0; i < 2000 && !woken; ++i) woken = services::waitForWork(0.05);
+  EXPECT_TRUE(woken);
   int again = 0;
   for (int i = 0; i < 5; ++i) again += services::waitForWork(0.02) ? 1 : 0;
   EXPECT_EQ(again, 0);

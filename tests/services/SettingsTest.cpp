@@ -21,12 +21,7 @@ using services::PlaceSettings;
 
 namespace {
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using drive::slurp;
 
 PlaceSettings webDav(const std::string& url) {
   PlaceSettings s;
@@ -102,7 +97,9 @@ TEST(PlaceSettings, RoundTripThroughTheStoreWithoutThePassword) {
   EXPECT_EQ(std::get<std::string>(all.at("BackupHostedTitleId")), "A1B2C");
   EXPECT_EQ(all.count("BackupHostedUrl"), 0u);
   for (const auto& [k, v] : all)
-    if (auto* text = std::get_if<std::string>(&v)) EXPECT_EQ(text->find("hunter2"), std::string::npos);
+    if (auto* text = std::get_if<std::string>(&v)) {
+      EXPECT_EQ(text->find("hunter2"), std::string::npos);
+    }
   PlaceSettings back = services::loadPlaceSettings(*store);
   EXPECT_EQ(back.kind, BackupPlace::Kind::WebDav);
   EXPECT_EQ(back.webDavUrl, s.webDavUrl);

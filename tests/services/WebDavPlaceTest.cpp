@@ -142,10 +142,7 @@ TEST_F(WebDavPlaceTest, AFailedUploadOrMoveLeavesTheOldDocumentAndNoTemporary) {
     ASSERT_TRUE(login(*p).ok());
     auto u = update(*p, {{"QVX - Game Stats", "new"}});
     ASSERT_FALSE(u.ok());
-    for (int i = 0; i < 20; ++i) {  // the clean-up goes on after the failure is told
-      services::pumpNow();
-      services::waitForWork(0.01);
-    }
+    drive::pumpFor(20, 0.01);  // the clean-up goes on after the failure is told
     EXPECT_EQ(dav->files, (std::map<std::string, std::string>{
                               {"/dav/tenslots/abc123.json", R"({"QVX - Game Stats": "old"})"}}));
     EXPECT_EQ(methods().back().rfind("DELETE /dav/tenslots/abc123.json.tmp-", 0), 0u);
