@@ -1,0 +1,65 @@
+// The game's own binary, which links libcrypto statically and loads libcurl (with the
+// shared libssl and libcrypto) only when its launcher first reaches a server: it signs
+// in to the hosted back-end over HTTPS.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "e2e/GameProcess.h"
+#include "services/Drive.h"
+#include "services/TestServers.h"
+
+using testservers::Reply;
+using testservers::Request;
+
+namespace {
+
+TEST(GameBinary, SignsInToTheHostedBackEndOverHttps) {
+  testservers::Certificate cert;
+  auto server = testservers::startHttplibServer(cert);
+  std::mutex m;
+  std::condition_variable cv;
+  bool asked = false;
+  server->setScript([&](const Request&) {
+    {
+      std::lock_guard<std::mutex> lock(m);
+      asked = true;
+    }
+    cv.notify_all();
+    nlohmann::json data{{"PlayFabId", "PF-E2E-1"}, {"SessionTicket", "T-e2e-secret"}};
+    return Reply{200, nlohmann::json{{"code", 200}, {"status", "OK"}, {"data", data}}.dump(), {}};
+  });
+  e2e::TempDir dir;
+  e2e::ChildProcess game({e2e::gameBinary(), "--headless", "--automation", "--data-dir", dir.path(),
+                          "--backup-hosted", "A1B2C", "--backup-hosted-url", server->url()},
+                         {"TENSLOTS_CA_BUNDLE=" + cert.pemFile()}, dir.path() + "/stderr.txt");
+  ASSERT_TRUE(game.started()) << game.startError();
+  e2e::GameClient client(game);
+  // Frames until the request is in (each waits a little for it, in real time)...
+  for (int i = 0; i < 500; ++i) {
+    ASSERT_TRUE(client.ask("frames 2")) << client.lastError();
+    std::unique_lock<std::mutex> lock(m);
+    if (cv.wait_for(lock, std::chrono::milliseconds(10), [&] { return asked; })) break;
+  }
+  ASSERT_TRUE(asked) << "the game sent no login";
+  // ...and until its reply has reached the launcher.
+  const std::string log = dir.path() + "/log.txt";
+  bool signedIn = false;
+  for (int i = 0; i < 5000 && !signedIn; ++i) {
+    ASSERT_TRUE(client.ask("frames 1")) << client.lastError();
+    signedIn = drive::slurp(log).find("Play Fab ID:  PF-E2E-1") != std::string::npos;
+  }
+  EXPECT_TRUE(signedIn) << drive::slurp(log) << drive::slurp(dir.path() + "/stderr.txt");
+  auto seen = server->requests();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen[0].path, "/Client/LoginWithAndroidDeviceID");
+  EXPECT_EQ(drive::slurp(log).find("T-e2e-secret"), std::string::npos);
+  EXPECT_EQ(drive::slurp(dir.path() + "/stderr.txt").find("T-e2e-secret"), std::string::npos);
+  client.ask("quit");
+  EXPECT_EQ(game.wait(10), 0);
+}
+
+}  // namespace
