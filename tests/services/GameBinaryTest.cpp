@@ -62,4 +62,39 @@ TEST(GameBinary, SignsInToTheHostedBackEndOverHttps) {
   EXPECT_EQ(game.wait(10), 0);
 }
 
+// Quitting while a request waits: the transfer is stopped and the watcher thread
+// joined, and the game ends at once and cleanly.
+TEST(GameBinary, QuitsAtOnceWhileARequestWaits) {
+  testservers::Certificate cert;
+  auto server = testservers::startHttplibServer(cert);
+  testservers::Gate gate;
+  std::mutex m;
+  std::condition_variable cv;
+  bool asked = false;
+  server->setScript([&](const Request&) {
+    {
+      std::lock_guard<std::mutex> lock(m);
+      asked = true;
+    }
+    cv.notify_all();
+    gate.wait();
+    return Reply{503, "", {}};
+  });
+  e2e::TempDir dir;
+  e2e::ChildProcess game({e2e::gameBinary(), "--headless", "--automation", "--data-dir", dir.path(),
+                          "--backup-hosted", "A1B2C", "--backup-hosted-url", server->url()},
+                         {"TENSLOTS_CA_BUNDLE=" + cert.pemFile()}, dir.path() + "/stderr.txt");
+  ASSERT_TRUE(game.started()) << game.startError();
+  e2e::GameClient client(game);
+  for (int i = 0; i < 500; ++i) {
+    ASSERT_TRUE(client.ask("frames 2")) << client.lastError();
+    std::unique_lock<std::mutex> lock(m);
+    if (cv.wait_for(lock, std::chrono::milliseconds(10), [&] { return asked; })) break;
+  }
+  ASSERT_TRUE(asked);
+  client.ask("quit");
+  EXPECT_EQ(game.wait(5), 0) << drive::slurp(dir.path() + "/stderr.txt");
+  gate.open();
+}
+
 }  // namespace
