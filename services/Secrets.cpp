@@ -45,8 +45,15 @@ bool sessionBus() {
   return ::stat((std::string(run) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
+// Set once the keyring has failed in this process (a bus without a Secret Service):
+// the passwords go to the file from then on.
+bool& keyringFailed() {
+  static bool failed = false;
+  return failed;
+}
+
 const SecretApi* secretApi() {
-  if (!sessionBus()) return nullptr;
+  if (keyringFailed() || !sessionBus()) return nullptr;
   static std::once_flag once;
   static SecretApi* api = nullptr;
   std::call_once(once, [] {
@@ -162,6 +169,7 @@ bool storePassword(const std::string& url, const std::string& user, const std::s
                       &e, "url", url.c_str(), "user", user.c_str(), nullptr);
     }
     if (ok) return storeInFile(url, user, "", error);  // no second copy left behind
+    keyringFailed() = true;
     platform::logLine("secrets: the desktop's keyring cannot be used (" + takeError(*api, e) +
                       "); the password goes to a private file");
   }
@@ -178,8 +186,11 @@ std::optional<std::string> lookupPassword(const std::string& url, const std::str
       api->free(found);
       return pw;
     }
-    if (e) platform::logLine("secrets: the desktop's keyring cannot be read (" +
-                             takeError(*api, e) + ")");
+    if (e) {
+      keyringFailed() = true;
+      platform::logLine("secrets: the desktop's keyring cannot be read (" + takeError(*api, e) +
+                        "); passwords are kept in a private file");
+    }
   }
   return lookupInFile(url, user);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -182,6 +183,23 @@ TEST(Secrets, WithoutAKeyringGoToAPrivateFileNeverThroughALink) {
   EXPECT_FALSE(std::filesystem::is_symlink(file));
   EXPECT_EQ(services::lookupPassword("https://c.example/dav", "cy"), "third-Pw");
   std::filesystem::remove(file);
+}
+
+// A session bus without a Secret Service on it (as on many desktops without a
+// keyring): the password still goes to the private file, without waiting, and the
+// store then says so.
+TEST(Secrets, ABusWithoutASecretServiceFallsBackToTheFile) {
+  TestDir data;
+  const std::string cmd = "dbus-run-session -- " + std::string(TENSLOTS_TLS_PROBE) +
+                          " --secrets " + data.path() + " 2>" + data.file("stderr");
+  FILE* p = ::popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char buf[256] = {};
+  std::string out = std::fgets(buf, sizeof buf, p) ? buf : "";
+  EXPECT_EQ(::pclose(p), 0) << slurp(data.file("stderr"));
+  EXPECT_EQ(out, "a private file|probe-Pw\n") << slurp(data.file("stderr"));
+  EXPECT_NE(slurp(data.file("webdav-passwords.json")).find("probe-Pw"), std::string::npos);
+  EXPECT_EQ(slurp(data.file("stderr")).find("probe-Pw"), std::string::npos);
 }
 
 // The engine runs the services' pump each frame and sleeps only as long as it allows.

@@ -1,6 +1,8 @@
 // Fetches one URL through the services' HTTP client and prints "<status> <body>"
 // (or "failed: <message> | <report>"), with the game's own libcrypto in use before
 // and after. Usage: services_tls_probe URL [CURL_LIBRARY]
+// With --secrets DATA_DIR: stores a password, looks it up and prints
+// "<where passwords go>|<the password found>".
 #include <cstdio>
 #include <optional>
 
@@ -8,9 +10,20 @@
 #include "services/DeviceId.h"
 #include "services/Http.h"
 #include "services/Pump.h"
+#include "services/Secrets.h"
+#include "platform/DataDir.h"
+
+#include <string>
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
+  if (std::string(argv[1]) == "--secrets" && argc > 2) {
+    platform::setDataDir(argv[2]);
+    if (!services::storePassword("https://dav.example/x", "ann", "probe-Pw")) return 5;
+    auto found = services::lookupPassword("https://dav.example/x", "ann");
+    std::printf("%s|%s\n", services::passwordStoreName().c_str(), found ? found->c_str() : "");
+    return 0;
+  }
   if (argc > 2) services::setCurlLibraryForTests(argv[2]);
   services::setMachineIdPathForTests("/proc/self/cmdline");
   const std::string before = services::androidId();  // the static libcrypto's SHA-256
