@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -47,6 +48,22 @@ struct Transfer {
   int redirects = 0;
   char error[CURL_ERROR_SIZE] = {};
 };
+
+constexpr const char* kCertificateFolder = "/etc/ssl/certs";
+
+// Whether the system keeps its certificates hashed in a folder, as OpenSSL reads them
+// (Debian's update-ca-certificates does).
+bool systemCertificateFolder() {
+  static const bool present = [] {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(kCertificateFolder, ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name.size() == 10 && name.compare(8, 2, ".0") == 0) return true;
+    }
+    return false;
+  }();
+  return present;
+}
 
 std::size_t onData(char* data, std::size_t size, std::size_t count, void* user) {
   auto* t = static_cast<Transfer*>(user);
@@ -247,6 +264,12 @@ class Client {
     if (const char* bundle = std::getenv("TENSLOTS_CA_BUNDLE"); bundle && *bundle) {
       api.easy_setopt(e, CURLOPT_CAINFO, bundle);
       api.easy_setopt(e, CURLOPT_CAPATH, static_cast<char*>(nullptr));
+    } else if (systemCertificateFolder()) {
+      // The system's store as a folder of certificates named by their subject's hash:
+      // a handshake reads only the few it needs, where the whole bundle took some
+      // 35 ms of the frame to parse.
+      api.easy_setopt(e, CURLOPT_CAINFO, static_cast<char*>(nullptr));
+      api.easy_setopt(e, CURLOPT_CAPATH, kCertificateFolder);
     }
     api.easy_setopt(e, CURLOPT_USERAGENT, "tenslots/1");
     api.easy_setopt(e, CURLOPT_WRITEFUNCTION, &onData);
