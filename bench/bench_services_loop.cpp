@@ -5,8 +5,13 @@
 // runs on a back-end that sleeps as a window's would, with no scene; the back-end is
 // a plain-http fake of the hosted back-end's login on 127.0.0.1 in this process.
 // The first request also loads libcurl (once per process); the second shows a
-// request alone. Usage: bench_services_loop [seconds the back-end waits, default 5]
+// request alone. Then one HTTPS request to `openssl s_server` on 127.0.0.1, trusted
+// through TENSLOTS_CA_BUNDLE and then against the system's store (which refuses the
+// server's own certificate after the handshake): the frames that verify a server. Usage: bench_services_loop [seconds the back-end waits, default 5]
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -17,6 +22,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -26,6 +32,7 @@
 #include "engine/Engine.h"
 #include "engine/FramePump.h"
 #include "services/BackupPlace.h"
+#include "services/Http.h"
 #include "services/Pump.h"
 
 namespace {
@@ -135,6 +142,67 @@ class SlowBackEnd {
   std::thread thread_;
 };
 
+// `openssl s_server` on a free port of 127.0.0.1 with a certificate made for it.
+class TlsServer {
+ public:
+  TlsServer() {
+    char dir[] = "/tmp/tenslots-bench-XXXXXX";
+    if (!::mkdtemp(dir)) return;
+    dir_ = dir;
+    cert = dir_ + "/cert.pem";
+    const std::string key = dir_ + "/key.pem";
+    const std::string make = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes"
+                             " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -days 1"
+                             " -keyout " + key + " -out " + cert + " >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) return;
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    const int free = ntohs(a.sin_port);
+    ::close(s);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      int devnull = ::open("/dev/null", O_RDWR);
+      ::dup2(devnull, 0);
+      ::dup2(devnull, 1);
+      ::dup2(devnull, 2);
+      const std::string accept = "127.0.0.1:" + std::to_string(free);
+      ::execlp("openssl", "openssl", "s_server", "-quiet", "-www", "-accept", accept.c_str(),
+               "-cert", cert.c_str(), "-key", key.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    // Ready once it takes a connection (a bench may wait like this; at most 5 s).
+    for (int i = 0; i < 500 && pid_ > 0; ++i) {
+      int c = ::socket(AF_INET, SOCK_STREAM, 0);
+      a.sin_port = htons(static_cast<std::uint16_t>(free));
+      const bool up = ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+      ::close(c);
+      if (up) {
+        port = free;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  ~TlsServer() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (!dir_.empty()) std::filesystem::remove_all(dir_);
+  }
+  int port = 0;
+  std::string cert;
+
+ private:
+  pid_t pid_ = -1;
+  std::string dir_;
+};
+
 // Runs the engine's loop until `done` or `limit` seconds; quits from the loop's thread.
 void runUntil(engine::Engine& e, const std::function<bool()>& done, double limit) {
   std::atomic<bool> late{false};
@@ -233,6 +301,33 @@ int main(int argc, char** argv) {
       [&] { return answered; }, delay + 20);
   ok = ok && ok2;
 
+  // HTTPS to a local TLS server (openssl s_server, a process of its own): against its
+  // own certificate, and against the system's store, which refuses it after the whole
+  // handshake; the frame that verifies the server is the slowest.
+  std::vector<std::pair<std::string, Measure>> tls;
+  if (TlsServer server; server.port) {
+    for (bool own : {true, false}) {
+      if (own)
+        ::setenv("TENSLOTS_CA_BUNDLE", server.cert.c_str(), 1);
+      else
+        ::unsetenv("TENSLOTS_CA_BUNDLE");
+      bool got = false;
+      std::string outcome;
+      Measure m = measure(
+          [&] {
+            services::HttpRequest req;
+            req.url = "https://127.0.0.1:" + std::to_string(server.port) + "/";
+            services::httpSend(req, [&](services::Result<services::HttpResponse> r) {
+              got = true;
+              outcome = r.ok() ? "HTTP " + std::to_string(r.value->status) : r.failure.message;
+            });
+          },
+          [&] { return got; }, 20);
+      tls.emplace_back((own ? "its own certificate: " : "the system's store: ") + outcome, m);
+    }
+    ::unsetenv("TENSLOTS_CA_BUNDLE");
+  }
+
   std::printf("idle, nothing outstanding: %zu frames in %.2f s, processor %.2f ms (%.3f %% of a core)\n",
               idle.frames, idle.wall, idle.cpu * 1000, 100 * idle.cpu / idle.wall);
   std::printf("request answered after %.1f s: %s after %.2f s, %zu frames, slowest frame %.3f ms, "
@@ -243,7 +338,14 @@ int main(int argc, char** argv) {
               "processor %.2f ms (%.3f %% of a core)\n",
               again.wall, again.frames, again.worstFrameMs, again.cpu * 1000,
               100 * again.cpu / again.wall);
-  const bool pass = ok && wait.worstFrameMs <= 20 && again.worstFrameMs <= 20;
+  bool tlsOk = !tls.empty();
+  for (const auto& [what, m] : tls) {
+    std::printf("HTTPS, %s: %.3f s, %zu frames, slowest frame %.3f ms\n", what.c_str(), m.wall,
+                m.frames, m.worstFrameMs);
+    tlsOk = tlsOk && m.worstFrameMs <= 20;
+  }
+  if (tls.empty()) std::printf("HTTPS: no openssl s_server to measure against\n");
+  const bool pass = ok && wait.worstFrameMs <= 20 && again.worstFrameMs <= 20 && tlsOk;
   std::printf("goal (no frame over 20 ms, answered): %s\n", pass ? "met" : "MISSED");
   return pass ? 0 : 1;
 }
