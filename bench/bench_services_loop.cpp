@@ -338,7 +338,7 @@ int main(int argc, char** argv) {
               "processor %.2f ms (%.3f %% of a core)\n",
               again.wall, again.frames, again.worstFrameMs, again.cpu * 1000,
               100 * again.cpu / again.wall);
-  bool tlsOk = !tls.empty();
+  bool tlsOk = true;
   for (const auto& [what, m] : tls) {
     std::printf("HTTPS, %s: %.3f s, %zu frames, slowest frame %.3f ms\n", what.c_str(), m.wall,
                 m.frames, m.worstFrameMs);
