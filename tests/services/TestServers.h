@@ -93,9 +93,23 @@ std::unique_ptr<Server> startDavServer(Certificate& cert);
 // Holds replies back until released (a reply that never comes, while the test runs).
 class Gate {
  public:
+  Gate() = default;
+  Gate(const Gate&) = delete;
+  Gate& operator=(const Gate&) = delete;
+  // A test that stops early (a failed assertion) must not leave a handler waiting
+  // here, or the server's stop would wait for it for ever: the gate opens as it goes
+  // and waits until every waiter has left.
+  ~Gate() {
+    open();
+    std::unique_lock<std::mutex> lock(m_);
+    cv_.wait(lock, [this] { return waiters_ == 0; });
+  }
   void wait() {
     std::unique_lock<std::mutex> lock(m_);
+    ++waiters_;
     cv_.wait(lock, [this] { return open_; });
+    --waiters_;
+    cv_.notify_all();
   }
   void open() {
     {
@@ -109,6 +123,7 @@ class Gate {
   std::mutex m_;
   std::condition_variable cv_;
   bool open_ = false;
+  int waiters_ = 0;
 };
 
 }  // namespace testservers
