@@ -16,8 +16,10 @@ namespace platform {
 namespace {
 
 icu::Locale timeLocale() {
+  // The C and POSIX locales write dates in English, as the C library does; ICU's
+  // root would give "2026 M12 17, Thu".
   const std::string id = cultureLocale(CultureCategory::Time);
-  return id.empty() ? icu::Locale::getRoot() : icu::Locale(id.c_str());
+  return icu::Locale(id.empty() ? "en_US_POSIX" : id.c_str());
 }
 
 icu::UnicodeString patternOf(icu::DateFormat* format) {

@@ -3,6 +3,7 @@
 // commit, the clearing, failed requests and replies that come too late.
 #include <chrono>
 #include <ctime>
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -107,6 +108,12 @@ TEST_F(Backup, DateIsTheCulturesLongDateAndLongTimeAndReadsBack) {
   platform::setLocaleForTests("de_DE");
   EXPECT_EQ(platform::formatFullDateTime(when), "Donnerstag, 17. Dezember 2026 18:07:58");
   EXPECT_EQ(platform::parseFullDateTime(platform::formatFullDateTime(when)), when);
+  // A machine with no locale set writes the English form, as the C library does.
+  platform::setLocaleForTests("");
+  ::setenv("LC_ALL", "C", 1);
+  EXPECT_EQ(platform::formatFullDateTime(when), "Thursday, December 17, 2026 6:07:58\u202FPM");
+  EXPECT_EQ(platform::parseFullDateTime(platform::formatFullDateTime(when)), when);
+  ::unsetenv("LC_ALL");
 }
 
 // What both prompts show for the records a place may hold.
