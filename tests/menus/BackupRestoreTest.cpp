@@ -3,13 +3,13 @@
 // commit, the clearing, failed requests and replies that come too late.
 #include <chrono>
 #include <ctime>
-#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "menus/BackupFixture.h"
 #include "platform/DateText.h"
+#include "platform/EnvVar.h"
 
 namespace {
 
@@ -110,10 +110,9 @@ TEST_F(Backup, DateIsTheCulturesLongDateAndLongTimeAndReadsBack) {
   EXPECT_EQ(platform::parseFullDateTime(platform::formatFullDateTime(when)), when);
   // A machine with no locale set writes the English form, as the C library does.
   platform::setLocaleForTests("");
-  ::setenv("LC_ALL", "C", 1);
+  EnvVar noLocale("LC_ALL", "C");
   EXPECT_EQ(platform::formatFullDateTime(when), "Thursday, December 17, 2026 6:07:58\u202FPM");
   EXPECT_EQ(platform::parseFullDateTime(platform::formatFullDateTime(when)), when);
-  ::unsetenv("LC_ALL");
 }
 
 // What both prompts show for the records a place may hold.

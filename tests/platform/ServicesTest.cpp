@@ -7,25 +7,8 @@
 
 #include "platform/Ads.h"
 #include "platform/DataDir.h"
+#include "platform/EnvVar.h"
 #include "platform/TestDir.h"
-
-namespace {
-
-// Sets an environment variable for one scope.
-class EnvVar {
- public:
-  EnvVar(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    value ? ::setenv(name, value, 1) : ::unsetenv(name);
-  }
-  ~EnvVar() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
-}  // namespace
 
 TEST(DataDir, DefaultFollowsXdg) {
   struct Case {

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/EnvVar.h"
 #include "services/BackupPlace.h"
 #include "services/Pump.h"
 
@@ -66,22 +67,6 @@ services::Result<T> result(Call call) {
   }
   return *got;
 }
-
-// Sets an environment variable for one scope.
-class EnvVar {
- public:
-  EnvVar(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    value ? ::setenv(name, value, 1) : ::unsetenv(name);
-  }
-  ~EnvVar() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-  EnvVar(const EnvVar&) = delete;
-  EnvVar& operator=(const EnvVar&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // What the process writes to standard error (the platform log) while it lives.
 class CapturedLog {

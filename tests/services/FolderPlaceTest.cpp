@@ -144,7 +144,7 @@ TEST_F(FolderPlaceTest, CallbacksComeOnALaterPumpAndNotAfterThePlaceIsGone) {
 }
 
 TEST_F(FolderPlaceTest, TheDefaultFolderIsInTheDataDirectoryAndShownWithATilde) {
-  drive::EnvVar home{"HOME", dir.path().c_str()};
+  EnvVar home{"HOME", dir.path().c_str()};
   EXPECT_EQ(place(folder)->where(), "~/sync/tenslots");
   EXPECT_EQ(place("~/sync/tenslots")->where(), "~/sync/tenslots");
   auto p = place("");

@@ -36,7 +36,7 @@ Reply error(int status, const std::string& error, int code) {
 class HostedPlaceTest : public ::testing::Test {
  protected:
   testservers::Certificate cert;
-  drive::EnvVar bundle{"TENSLOTS_CA_BUNDLE", cert.pemFile().c_str()};
+  EnvVar bundle{"TENSLOTS_CA_BUNDLE", cert.pemFile().c_str()};
   std::unique_ptr<testservers::Server> server = testservers::startHttplibServer(cert);
   // Answers the login; the data calls get `data` (a reply per call name).
   std::map<std::string, Reply> replies;

@@ -20,7 +20,7 @@ namespace {
 class HttpClientTest : public ::testing::Test {
  protected:
   testservers::Certificate cert;
-  drive::EnvVar bundle{"TENSLOTS_CA_BUNDLE", cert.pemFile().c_str()};
+  EnvVar bundle{"TENSLOTS_CA_BUNDLE", cert.pemFile().c_str()};
   std::unique_ptr<testservers::Server> server = testservers::startHttplibServer(cert);
 
   Result<HttpResponse> fetch(HttpRequest req) {
@@ -62,7 +62,7 @@ TEST_F(HttpClientTest, AnswersArriveOnThePumpWithStatusAndBody) {
 
 TEST_F(HttpClientTest, ACertificateNotTrustedIsRefusedBeforeAnyRequest) {
   testservers::Certificate other;
-  drive::EnvVar wrong{"TENSLOTS_CA_BUNDLE", other.pemFile().c_str()};
+  EnvVar wrong{"TENSLOTS_CA_BUNDLE", other.pemFile().c_str()};
   auto r = get(server->url("/"));
   ASSERT_FALSE(r.ok());
   EXPECT_EQ(r.failure.kind, Failure::Kind::Unreachable);
@@ -240,7 +240,7 @@ TEST_F(HttpClientTest, AProgramLinkedAsTheGameIsMakesHttpsRequests) {
   server->setScript([](const Request&) { return Reply{200, "hello", {}}; });
   EXPECT_EQ(runProbe(server->url("/probe")), "200 hello\n");
   testservers::Certificate other;
-  drive::EnvVar wrong{"TENSLOTS_CA_BUNDLE", other.pemFile().c_str()};
+  EnvVar wrong{"TENSLOTS_CA_BUNDLE", other.pemFile().c_str()};
   EXPECT_EQ(runProbe(server->url("/probe")).rfind("failed: The server's certificate", 0), 0u);
 }
 

@@ -58,7 +58,7 @@ struct Dav {
 class WebDavPlaceTest : public ::testing::Test {
  protected:
   testservers::Certificate cert;
-  drive::EnvVar bundle{"TENSLOTS_CA_BUNDLE", cert.pemFile().c_str()};
+  EnvVar bundle{"TENSLOTS_CA_BUNDLE", cert.pemFile().c_str()};
   std::unique_ptr<testservers::Server> server = testservers::startDavServer(cert);
   std::shared_ptr<Dav> dav = std::make_shared<Dav>();
 
