@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "menus/KilledChild.h"
 #include "menus/LegacyImport.h"
 #include "platform/DataDir.h"
 #include "platform/PreferenceStore.h"
@@ -192,40 +193,9 @@ TEST(LegacyImportKill, KilledAnywhereThenRunAgainCountsEveryGameExactlyOnce) {
   constexpr std::int32_t kOpponentWins = 15000, kOwnerWins = 25000;
   std::mt19937 random(20261223);
 
-  // One start of the program in a child process: the import, signalling the parent
-  // just before it begins. -1: ran to the end.
+  // One start of the program in a child process: the import. -1: ran to the end.
   auto start = [](const std::string& dataDir, long killAfterUs, long* ranUs) {
-    int fds[2];
-    EXPECT_EQ(::pipe(fds), 0);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::close(fds[0]);
-      if (!platform::setDataDir(dataDir)) ::_exit(2);
-      platform::setPrefs(platform::PreferenceStore::open(dataDir + "/prefs.db"));
-      char go = 'g';
-      if (::write(fds[1], &go, 1) != 1) ::_exit(2);
-      RunLegacyImport();
-      platform::setPrefs(nullptr);
-      ::_exit(0);
-    }
-    ::close(fds[1]);
-    char go = 0;
-    EXPECT_EQ(::read(fds[0], &go, 1), 1);
-    const auto began = std::chrono::steady_clock::now();
-    if (killAfterUs >= 0) {
-      const auto until = began + std::chrono::microseconds(killAfterUs);
-      while (std::chrono::steady_clock::now() < until) {
-      }
-      ::kill(pid, SIGKILL);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ::close(fds[0]);
-    if (ranUs != nullptr)
-      *ranUs = std::chrono::duration_cast<std::chrono::microseconds>(
-                   std::chrono::steady_clock::now() - began)
-                   .count();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return RunInKilledChild(dataDir, [] { RunLegacyImport(); }, killAfterUs, ranUs);
   };
 
   auto prepare = [&](const TestDir& dir) {

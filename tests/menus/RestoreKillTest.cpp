@@ -1,14 +1,11 @@
 // A restore of a large backup into the real store, killed at random moments: the
 // store afterwards holds the whole backup or nothing of it, never a part.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <random>
 #include <string>
 
+#include "menus/KilledChild.h"
 #include "menus/Launcher.h"
 #include "platform/DataDir.h"
 #include "platform/PreferenceStore.h"
@@ -40,42 +37,9 @@ void Prepare(const std::string& dir) {
 // Runs the restore in a child process, killed `killAfterUs` after it begins (-1: not
 // killed); true when it ran to its end.
 bool RestoreInChild(const std::string& dir, long killAfterUs, long* ranUs) {
-  int fds[2];
-  EXPECT_EQ(::pipe(fds), 0);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(fds[0]);
-    if (!platform::setDataDir(dir)) ::_exit(2);
-    platform::setPrefs(platform::PreferenceStore::open(dir + "/prefs.db"));
-    {
-      Launcher launcher;
-      launcher.cloudRestoreString = Payload();
-      char go = 'g';
-      if (::write(fds[1], &go, 1) != 1) ::_exit(2);
-      launcher.RestoreScores();
-    }
-    platform::setPrefs(nullptr);
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  char go = 0;
-  EXPECT_EQ(::read(fds[0], &go, 1), 1);
-  const auto began = std::chrono::steady_clock::now();
-  if (killAfterUs >= 0) {
-    const auto until = began + std::chrono::microseconds(killAfterUs);
-    while (std::chrono::steady_clock::now() < until) {
-    }
-    ::kill(pid, SIGKILL);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  ::close(fds[0]);
-  if (ranUs != nullptr)
-    *ranUs =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                              began)
-            .count();
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  Launcher launcher;
+  launcher.cloudRestoreString = Payload();
+  return RunInKilledChild(dir, [&launcher] { launcher.RestoreScores(); }, killAfterUs, ranUs);
 }
 
 enum class Held { Nothing, All, Part };
