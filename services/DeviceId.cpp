@@ -41,10 +41,17 @@ std::string saltedHash(const char* salt) {
   return out;
 }
 
+bool& hasAndroidId() {
+  static bool has = false;
+  return has;
+}
+
 }  // namespace
 
 std::string androidId() { return saltedHash("tenslots/android-id/1:"); }
 std::string deviceUniqueId() { return saltedHash("tenslots/device-unique-id/1:"); }
+bool platformHasAndroidId() { return hasAndroidId(); }
+void setPlatformHasAndroidIdForTests(bool has) { hasAndroidId() = has; }
 void setMachineIdPathForTests(const std::string& path) { machineIdPath() = path; }
 
 }  // namespace services

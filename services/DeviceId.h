@@ -10,6 +10,10 @@ namespace services {
 // The device's Android ID; on the desktop the salted hash of the machine id (empty
 // when the machine has no id).
 std::string androidId();
+// Whether androidId() is a phone's real Android ID; false on the desktop, where it is
+// the stand-in above.
+bool platformHasAndroidId();
+void setPlatformHasAndroidIdForTests(bool has);
 // The engine's device-unique identifier: the same hash with another salt.
 std::string deviceUniqueId();
 // Where the machine id is read (tests); empty: /etc/machine-id.

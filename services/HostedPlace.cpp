@@ -7,6 +7,7 @@
 
 #include <set>
 
+#include "services/DeviceId.h"
 #include "services/Http.h"
 #include "services/Places.h"
 #include "services/Url.h"
@@ -46,6 +47,9 @@ class HostedPlace : public BackupPlace {
 
   void loginWithAndroidDeviceId(const std::string& androidId,
                                 std::function<void(Result<LoginReply>)> done) override {
+    // Where the platform has no Android ID, its stand-in is not a phone's id, and the
+    // back-end takes it as what it is: a custom id.
+    if (!platformHasAndroidId()) return loginWithCustomId(androidId, std::move(done));
     login("LoginWithAndroidDeviceID",
           json{{"TitleId", titleId_}, {"AndroidDeviceId", androidId}, {"CreateAccount", true}},
           std::move(done));

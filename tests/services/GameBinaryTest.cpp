@@ -55,7 +55,10 @@ TEST(GameBinary, SignsInToTheHostedBackEndOverHttps) {
   EXPECT_TRUE(signedIn) << drive::slurp(log) << drive::slurp(dir.path() + "/stderr.txt");
   auto seen = server->requests();
   ASSERT_FALSE(seen.empty());
-  EXPECT_EQ(seen[0].path, "/Client/LoginWithAndroidDeviceID");
+  // A desktop has no Android ID: its device id logs in as a custom id.
+  EXPECT_EQ(seen[0].path, "/Client/LoginWithCustomID");
+  const auto body = nlohmann::json::parse(seen[0].body, nullptr, false);
+  EXPECT_EQ(body.value("CustomId", std::string()).size(), 64u) << seen[0].body;
   EXPECT_EQ(drive::slurp(log).find("T-e2e-secret"), std::string::npos);
   EXPECT_EQ(drive::slurp(dir.path() + "/stderr.txt").find("T-e2e-secret"), std::string::npos);
   client.ask("quit");

@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "services/BackupPlace.h"
+#include "services/DeviceId.h"
 #include "services/Drive.h"
 #include "services/TestServers.h"
 
@@ -81,21 +82,33 @@ TEST_F(HostedPlaceTest, SendsTheClientApiCallsExactly) {
   replies["/Client/UpdateUserData"] = ok({{"DataVersion", 3}});
   ASSERT_TRUE(get(*p).ok());
   ASSERT_TRUE(update(*p, {{"QVX - Game Stats", "Score-A%1&"}, {"QVX - Save Date Time", "now"}}).ok());
-  auto l2 = drive::result<LoginReply>([&](auto done) { p->loginWithAndroidDeviceId("droid", done); });
+  // A phone logs in with its Android ID; a desktop, whose id only stands in for one,
+  // as a custom id.
+  auto androidLogin = [&] {
+    return drive::result<LoginReply>([&](auto done) { p->loginWithAndroidDeviceId("droid", done); });
+  };
+  services::setPlatformHasAndroidIdForTests(true);
+  auto l2 = androidLogin();
+  services::setPlatformHasAndroidIdForTests(false);
   ASSERT_TRUE(l2.ok());
   EXPECT_EQ(l2.value->playerId, "PF456");
+  auto l3 = androidLogin();
+  ASSERT_TRUE(l3.ok());
+  EXPECT_EQ(l3.value->playerId, "PF123");
 
   auto seen = server->requests();
-  ASSERT_EQ(seen.size(), 4u);
+  ASSERT_EQ(seen.size(), 5u);
   const json bodies[] = {
       {{"TitleId", "A1B2C"}, {"CustomId", "custom-1"}, {"CreateAccount", true}},
       json::object(),
       {{"Data", {{"QVX - Game Stats", "Score-A%1&"}, {"QVX - Save Date Time", "now"}}},
        {"Permission", "Private"}},
       {{"TitleId", "A1B2C"}, {"AndroidDeviceId", "droid"}, {"CreateAccount", true}},
+      {{"TitleId", "A1B2C"}, {"CustomId", "droid"}, {"CreateAccount", true}},
   };
   const char* paths[] = {"/Client/LoginWithCustomID", "/Client/GetUserData",
-                         "/Client/UpdateUserData", "/Client/LoginWithAndroidDeviceID"};
+                         "/Client/UpdateUserData", "/Client/LoginWithAndroidDeviceID",
+                         "/Client/LoginWithCustomID"};
   for (std::size_t i = 0; i < seen.size(); ++i) {
     SCOPED_TRACE(paths[i]);
     EXPECT_EQ(seen[i].method, "POST");
