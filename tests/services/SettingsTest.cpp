@@ -149,10 +149,19 @@ TEST(DeviceId, IsASaltedHashOfTheTrimmedMachineId) {
   EXPECT_EQ(android.find("0123456789abcdef"), std::string::npos);
   EXPECT_EQ(idOf("  0123456789abcdef0123456789abcdef \n\n").first, android);
   EXPECT_NE(idOf("0123456789abcdef0123456789abcde0").first, android);
-  EXPECT_EQ(idOf(" \n").first, "");
+  // A machine without an id: one of the game's own, kept in the data directory.
+  const std::string dataDir = platform::dataDir();
+  ASSERT_TRUE(platform::setDataDir(dir.path()));
   services::setMachineIdPathForTests(dir.file("none"));
-  EXPECT_EQ(services::androidId(), "");
+  const std::string own = services::androidId();
+  EXPECT_EQ(own.size(), 64u);
+  EXPECT_EQ(services::androidId(), own);
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.file("device-id").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(idOf(" \n").first, own);
   services::setMachineIdPathForTests("");
+  platform::setDataDir(dataDir);
 }
 
 // No session bus in these tests: the private file of the data directory.
