@@ -103,10 +103,28 @@ bool& hasAndroidId() {
 
 }  // namespace
 
-std::string androidId() { return saltedHash("tenslots/android-id/1:"); }
-std::string deviceUniqueId() { return saltedHash("tenslots/device-unique-id/1:"); }
+namespace {
+
+// The ids do not change while the program runs: each is hashed once (the sign-in
+// asks for it every 5 seconds). An empty id is asked again.
+const std::string& cachedHash(std::string& cache, const char* salt) {
+  if (cache.empty()) cache = saltedHash(salt);
+  return cache;
+}
+std::string cachedAndroidId, cachedDeviceUniqueId;
+
+}  // namespace
+
+std::string androidId() { return cachedHash(cachedAndroidId, "tenslots/android-id/1:"); }
+std::string deviceUniqueId() {
+  return cachedHash(cachedDeviceUniqueId, "tenslots/device-unique-id/1:");
+}
 bool platformHasAndroidId() { return hasAndroidId(); }
 void setPlatformHasAndroidIdForTests(bool has) { hasAndroidId() = has; }
-void setMachineIdPathForTests(const std::string& path) { machineIdPath() = path; }
+void setMachineIdPathForTests(const std::string& path) {
+  machineIdPath() = path;
+  cachedAndroidId.clear();
+  cachedDeviceUniqueId.clear();
+}
 
 }  // namespace services
