@@ -99,11 +99,14 @@ void OpenChoiceScreen(Launcher& l, const ChoiceScreen<N>& screen) {
   MarkChoice(l, screen, prefs.getString(screen.key, screen.defaultValue));
 }
 
-// Stored even when it names no option; the store is flushed with the next write
-// that flushes (the speed, a recorded game), or when the program ends.
+// Stored even when it names no option, and flushed at once, as the speed is, so a
+// killed program keeps the player's choice. Opening the screen is not a choice: the
+// default it stores goes out with the next flush.
 template <std::size_t N>
 void Choose(Launcher& l, const ChoiceScreen<N>& screen, const std::string& selection) {
-  platform::prefs().setString(screen.key, selection);
+  auto& prefs = platform::prefs();
+  prefs.setString(screen.key, selection);
+  prefs.flush();
   MarkChoice(l, screen, selection);
 }
 

@@ -86,22 +86,25 @@ TEST_F(SettingsScreens, ChoiceScreensStoreTheirDefaultAndMarkTheStoredChoice) {
     Launcher& l = launcher();
     const int flushesAtStart = store->flushes;
 
-    // A fresh installation: the default is stored on opening, and marked.
+    // A fresh installation: the default is stored on opening, and marked; opening
+    // is not a choice and flushes nothing.
     (l.*c.open)();
     EXPECT_EQ(l.currentScreen, c.screen);
     EXPECT_EQ(prefs().getString(c.key), c.defaultValue);
     EXPECT_EQ(Marked(c), Names{c.defaultValue});
+    EXPECT_EQ(store->flushes, flushesAtStart);
 
-    // The option's button chooses it; reopening shows it still.
+    // The option's button chooses it and flushes it at once, so a kill keeps it;
+    // reopening shows it still.
     Tap(c.buttonPrefix + c.other + "Button");
     EXPECT_EQ(prefs().getString(c.key), c.other);
     EXPECT_EQ(Marked(c), Names{c.other});
+    EXPECT_EQ(store->flushes, flushesAtStart + 1);
     l.DisplayScreen("Settings Screen");
     Frames(1);
     (l.*c.open)();
     EXPECT_EQ(Marked(c), Names{c.other});
-    // Neither the default nor the choice is flushed by the screen.
-    EXPECT_EQ(store->flushes, flushesAtStart);
+    EXPECT_EQ(store->flushes, flushesAtStart + 1);
 
     // A stored value that names no option (case counts) marks nothing.
     prefs().setString(c.key, "purple");
