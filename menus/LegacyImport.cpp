@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <string_view>
 
 #include "platform/DataDir.h"
 #include "platform/PreferenceStore.h"
@@ -120,15 +121,23 @@ void WriteMarkerFile() {
 }  // namespace
 
 std::optional<LegacyCounts> ReadLegacyCounts(const std::string& text, std::string& error) {
-  const std::size_t firstEnd = text.find('\n');
+  // An editor may have saved the file with a byte-order mark, or with the line ends
+  // of another system: LF, CRLF and CR alone all end a line.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  const std::size_t start = std::string_view(text).starts_with(kByteOrderMark)
+                                ? kByteOrderMark.size()
+                                : 0;
+  const std::size_t firstEnd = text.find_first_of("\r\n", start);
   if (firstEnd == std::string::npos) {
     error = "the second line is missing";
     return std::nullopt;
   }
-  const std::size_t secondEnd = text.find('\n', firstEnd + 1);
-  const std::string first = text.substr(0, firstEnd);
+  const std::size_t secondStart =
+      firstEnd + (text.compare(firstEnd, 2, "\r\n") == 0 ? 2 : 1);
+  const std::size_t secondEnd = text.find_first_of("\r\n", secondStart);
+  const std::string first = text.substr(start, firstEnd - start);
   const std::string second = text.substr(
-      firstEnd + 1, secondEnd == std::string::npos ? std::string::npos : secondEnd - firstEnd - 1);
+      secondStart, secondEnd == std::string::npos ? std::string::npos : secondEnd - secondStart);
   const auto opponentWins = DecryptCount(first, 1, error);
   if (!opponentWins) return std::nullopt;
   const auto ownerWins = DecryptCount(second, 2, error);

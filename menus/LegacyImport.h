@@ -20,7 +20,8 @@ struct LegacyCounts {
 
 // Decrypts and reads the two lines of a legacy file's text; nullopt, with the
 // reason in `error`, when a line is missing, does not decrypt or is not a whole
-// decimal number.
+// decimal number. A line ends with LF, CRLF or CR alone; a leading UTF-8
+// byte-order mark is skipped.
 std::optional<LegacyCounts> ReadLegacyCounts(const std::string& text, std::string& error);
 
 // Replays "config.dat" into the score store once per installation: "Prior Game"'s

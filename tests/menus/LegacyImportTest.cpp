@@ -115,6 +115,34 @@ TEST_F(LegacyImport, ReplaysTheCountsOnceAndMarksTheImport) {
   }
 }
 
+TEST_F(LegacyImport, ReadsEveryKindOfLineEndAndAByteOrderMark) {
+  const std::string three = Utilities::Encrypt("3"), two = Utilities::Encrypt("2");
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Case {
+    const char* what;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"CRLF", three + "\r\n" + two + "\r\n"},
+      {"CR alone", three + "\r" + two + "\r"},
+      {"CR alone, no end on the last line", three + "\r" + two},
+      {"a byte-order mark and LF", bom + three + "\n" + two + "\n"},
+      {"a byte-order mark and CRLF", bom + three + "\r\n" + two + "\r\n"},
+      {"a byte-order mark and CR alone", bom + three + "\r" + two + "\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    writeLegacy(c.text);
+    RunLegacyImport();
+    expectTotals(3, 2);
+    EXPECT_EQ(logLines(), 0);
+    fs::remove(dir_.file("config.dat"));
+    fs::remove(dir_.file("qelvo.dat"));
+    fs::remove(dir_.file("log.txt"));
+  }
+}
+
 TEST_F(LegacyImport, EitherMarkAloneSkipsTheImport) {
   // The marker file of an earlier version: the legacy file is not read.
   writeLegacy(legacyFile("3", "2"));
