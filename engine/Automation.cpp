@@ -363,6 +363,9 @@ void Automation::betweenFrames() {
   if (running_ && !stopped_) {
     if (auto a = afterFrame()) answer(*a);
   }
+  // The game quit by itself (Exit pressed, the window closed): the command that made
+  // it quit has its answer, and nothing more is run.
+  if (engine_.quitRequested()) stopped_ = true;
   while (!stopped_ && !running_) {
     Queued next;
     {

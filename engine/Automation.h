@@ -60,12 +60,14 @@
 // waits for the next command whenever none is running), so runs are repeatable. With
 // a window, frames run in real time and commands interleave with them.
 //
-// End of the run: after `quit`; when the input has ended and every command read has
-// been answered (a command still running when the input ends runs to its end and is
-// answered first); and as soon as the answers can no longer be written (the client
-// closed its end of standard output, or an answer failed). A running frames, seconds
-// or until stops early then, within 60 frames, instead of running out its count or
-// time with nobody to answer.
+// End of the run: after `quit`; when the game quits by itself (a `tap`, `click` or
+// `key` that presses "Exit", a closed window), once the command whose frame quit
+// has been answered (commands queued after it are not run); when the input has ended
+// and every command read has been answered (a command still running when the input
+// ends runs to its end and is answered first); and as soon as the answers can no
+// longer be written (the client closed its end of standard output, or an answer
+// failed). A running frames, seconds or until stops early then, within 60 frames,
+// instead of running out its count or time with nobody to answer.
 #pragma once
 
 #include <condition_variable>

@@ -339,7 +339,12 @@ int Engine::run(const std::function<void()>& betweenFrames) {
     if (betweenFrames) betweenFrames();
     if (quitRequested_) break;
     runFrame();
-    if (quitRequested_ || backend_->headless()) continue;
+    if (quitRequested_) {
+      // Once more when a frame quit, so the driver answers the command it ran.
+      if (betweenFrames) betweenFrames();
+      break;
+    }
+    if (backend_->headless()) continue;
     double interval = backend_->frameInterval();
     double due = secondsUntilNextDue();
     double pumpsDue = framePumpsDue();

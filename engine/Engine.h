@@ -42,7 +42,8 @@ class Engine {
   // render when something changed.
   void runFrame();
   // Frames until quit(): paced to the display and sleeping while nothing is due.
-  // `betweenFrames` runs on this thread before each frame (the automation driver).
+  // `betweenFrames` runs on this thread before each frame, and once more after a
+  // frame that quit (the automation driver, which then answers the command it ran).
   int run(const std::function<void()>& betweenFrames = {});
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }

@@ -577,6 +577,50 @@ TEST_F(AutomationTest, ALongCommandEndsWhenNobodyCanReadTheAnswer) {
   }
 }
 
+// A tap or a key whose frame makes the game quit, as "Exit" does, is answered before
+// the run ends; what was queued after it is not run.
+TEST_F(AutomationTest, ATapOrKeyThatQuitsTheGameIsAnsweredFirst) {
+  // An exit button, and Escape, each quitting the game from its own frame.
+  class Quitter : public engine::Component {
+   public:
+    void update() override {
+      if (engine::Input::keyDown(engine::Key::Escape)) engine::Engine::instance().quit();
+    }
+  };
+  struct Case {
+    const char* command;
+    const char* answer;
+  };
+  const Case cases[] = {
+      {"tap ExitButton", "{\"ok\":true,\"hit\":\"ExitButton\",\"x\":0,\"y\":0}"},
+      {"key Escape", "{\"ok\":true,\"key\":\"Escape\"}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    driver_.reset();
+    engine_.reset();
+    engine_ = std::make_unique<engine::Engine>(engine::createHeadlessBackend());
+    engine_->registerScene(4, "Exit", [](engine::Scene& s) {
+      s.setController(&s.root().addComponent<Quitter>());
+      engine::Object* exit = s.root().addChild("ExitButton");
+      exit->setSize({100, 50});
+      exit->addComponent<engine::Button>().addListener([] { engine::Engine::instance().quit(); });
+    });
+    engine_->loadScene(4);
+    std::vector<std::string> answers;
+    driver_ = std::make_unique<engine::Automation>(*engine_, [&](const std::string& line) {
+      answers.push_back(line);
+      return true;
+    });
+    driver_->submit(c.command);
+    driver_->submit("state");
+    driver_->endOfInput();
+    EXPECT_EQ(engine_->run([&] { driver_->betweenFrames(); }), 0);
+    EXPECT_EQ(answers, std::vector<std::string>{c.answer});
+    driver_.reset();  // before `answers` goes
+  }
+}
+
 // While the client still reads, a command running when the input ends is answered.
 TEST_F(AutomationTest, ACommandRunningWhenTheInputEndsIsStillAnswered) {
   std::vector<std::string> answers;
