@@ -51,6 +51,9 @@ void Splash::update() {
 void Splash::OpenNextScene() {
   if (done_) return;
   done_ = true;
+  // A save that cannot be resumed goes aside here, so the launcher opens and the
+  // names come from the player rather than from a table that starts without them.
+  Utilities::SetAsideUnusableMidGame();
   engine::Engine::instance().loadScene(
       Utilities::GetMidGameFlag() == "Y" ? table::kTableSceneNumber : menus::kLauncherSceneNumber);
 }

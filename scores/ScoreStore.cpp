@@ -4,7 +4,11 @@
 #include <cstdint>
 #include <ctime>
 #include <limits>
+#include <string>
 
+#include <unicode/uchar.h>
+
+#include "engine/Utf8.h"
 #include "platform/PreferenceStore.h"
 #include "scores/Utilities.h"
 
@@ -209,6 +213,34 @@ std::string GetMidGameHost() { return store().getString("midgame_host"); }
 std::string GetMidGameOpponent() { return store().getString("midgame_opponent"); }
 std::int32_t GetMidGameHostScore() { return store().getInt("midgame_host_score"); }
 std::int32_t GetMidGameOpponentScore() { return store().getInt("midgame_opponent_score"); }
+
+bool SetAsideUnusableMidGame() {
+  if (GetMidGameFlag() != "Y") return false;
+  auto blank = [](const std::string& name) {
+    for (std::size_t i = 0; i < name.size();)
+      if (!u_isUWhiteSpace(static_cast<UChar32>(engine::utf8::decode(name, i)))) return false;
+    return true;
+  };
+  const std::int32_t hostScore = GetMidGameHostScore();
+  const std::int32_t opponentScore = GetMidGameOpponentScore();
+  std::string why;
+  if (!store().hasKey("midgame_host") || !store().hasKey("midgame_opponent")) {
+    why = "a player's name is missing";
+  } else if (blank(GetMidGameHost()) || blank(GetMidGameOpponent())) {
+    why = "a player's name is empty";
+  } else if (hostScore < 0 || hostScore > 9 || opponentScore < 0 || opponentScore > 9) {
+    // A side would have no slots, or more than ten.
+    why = "the hand counts " + std::to_string(hostScore) + " and " +
+          std::to_string(opponentScore) + " are outside 0 to 9";
+  }
+  if (why.empty()) return false;
+  for (const char* key : {"midgame_flag", "midgame_host", "midgame_opponent",
+                          "midgame_host_score", "midgame_opponent_score"})
+    store().deleteKey(key);
+  Flush();
+  WriteLog("saved game set aside, not resumed: " + why);
+  return true;
+}
 
 // ---------------------------------------------------------------------------
 // Advertising counter.

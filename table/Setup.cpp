@@ -62,20 +62,11 @@ void PassPlay::Initialize() {
   for (auto* fw : {Fireworks1, Fireworks2, Fireworks3, Fireworks4})
     if (fw != nullptr) fw->stop();
 
-  // 2. and 3. The hand counts of a save may come from a foreign or damaged record;
-  // counts outside 0 to 9 would give a side no slots or more than ten, so such a
-  // save is not resumed and a new game begins.
-  bool resume = Utilities::GetMidGameFlag() == "Y";
-  if (resume) {
-    const int hostScore = Utilities::GetMidGameHostScore();
-    const int opponentScore = Utilities::GetMidGameOpponentScore();
-    if (hostScore < 0 || hostScore > 9 || opponentScore < 0 || opponentScore > 9) {
-      Utilities::WriteLog("PassPlay-Initialize: saved game not resumed, hand counts " +
-                          std::to_string(hostScore) + " and " + std::to_string(opponentScore) +
-                          " are outside 0 to 9");
-      resume = false;
-    }
-  }
+  // 2. and 3. A save may come from a foreign or damaged record; one that cannot be
+  // resumed (hand counts outside 0 to 9, a missing or blank name) is set aside and a
+  // new game begins.
+  const bool resume =
+      Utilities::GetMidGameFlag() == "Y" && !Utilities::SetAsideUnusableMidGame();
   if (resume) {
     appID = platform::AdSettings::bannerAppId();
     platform::bannerAds().initialize(appID);

@@ -2,7 +2,13 @@
 // time scale 1), the scene it opens, and the skip by a key or a click.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -10,13 +16,17 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "menus/LauncherScene.h"
 #include "menus/Splash.h"
+#include "platform/DataDir.h"
 #include "platform/PreferenceStore.h"
+#include "platform/TestDir.h"
+#include "scores/Utilities.h"
 
 namespace {
 
 class SplashScene : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(platform::setDataDir(dir_.path()));
     platform::setPrefs(platform::PreferenceStore::inMemory());
     engine_ = std::make_unique<engine::Engine>(engine::createHeadlessBackend());
     menus::registerSplashScene(*engine_);
@@ -44,6 +54,7 @@ class SplashScene : public ::testing::Test {
     }
     return trace;
   }
+  TestDir dir_;
   std::unique_ptr<engine::Engine> engine_;
 };
 
@@ -81,10 +92,60 @@ TEST_F(SplashScene, ASavedGameOpensTheTable) {
   } cases[] = {{"Y", 2}, {"N", 1}, {"", 1}, {"y", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flag);
+    Utilities::SetMidGame("Y", "Ann", "Hard Computer", 9, 0);
     platform::prefs().setString("midgame_flag", c.flag);
     Open();
     RunToTheEnd();
     EXPECT_EQ(Scene(), c.scene);
+  }
+}
+
+// A save that cannot be resumed is set aside before the scene is chosen: the launcher
+// opens and asks for the names; the rest of the store stays, and the log says why.
+TEST_F(SplashScene, AnUnusableSaveIsSetAsideAndTheLauncherOpens) {
+  struct Case {
+    const char* what;
+    const char* host;  // nullptr: the key is missing
+    const char* opponent;
+    int hostScore, opponentScore;
+  };
+  const Case cases[] = {
+      {"player 1 ahead of ten hands", "Ann", "Bob", 10, 2},
+      {"a negative count", "Ann", "Easy Computer", 3, -1},
+      {"an empty player 1", "", "Hard Computer", 2, 1},
+      {"a blank player 1", " \t\xE3\x80\x80", "Bob", 2, 1},  // ideographic space too
+      {"an empty player 2", "Ann", "", 0, 0},
+      {"the names missing", nullptr, nullptr, 1, 1},
+  };
+  const char* const midGameKeys[] = {"midgame_flag", "midgame_host", "midgame_opponent",
+                                     "midgame_host_score", "midgame_opponent_score"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::setPrefs(platform::PreferenceStore::inMemory());
+    auto& prefs = platform::prefs();
+    prefs.setString("midgame_flag", "Y");
+    if (c.host != nullptr) prefs.setString("midgame_host", c.host);
+    if (c.opponent != nullptr) prefs.setString("midgame_opponent", c.opponent);
+    prefs.setInt("midgame_host_score", c.hostScore);
+    prefs.setInt("midgame_opponent_score", c.opponentScore);
+    prefs.setString("PlayerName", "Ann");
+    Utilities::OfflineGameResults("Ann", "Bob", "Ann");
+    const auto others = [&] {
+      auto all = prefs.all();
+      for (const char* key : midGameKeys) all.erase(key);
+      return all;
+    }();
+    std::filesystem::remove(dir_.file("log.txt"));
+
+    Open();
+    RunToTheEnd();
+    EXPECT_EQ(Scene(), 1);
+    for (const char* key : midGameKeys) EXPECT_FALSE(prefs.hasKey(key)) << key;
+    EXPECT_EQ(prefs.all(), others);
+    std::ifstream in(dir_.file("log.txt"));
+    const std::string log{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_NE(log.find("saved game set aside"), std::string::npos) << log;
   }
 }
 
@@ -93,6 +154,7 @@ TEST_F(SplashScene, AKeyOrAClickSkipsIt) {
   for (Skip skip : {Skip::Key, Skip::OtherKey, Skip::Text, Skip::Click}) {
     for (const char* flag : {"N", "Y"}) {
       SCOPED_TRACE(static_cast<int>(skip));
+      Utilities::SetMidGame("Y", "Ann", "Bob", 1, 2);
       platform::prefs().setString("midgame_flag", flag);
       Open();
       for (int i = 0; i < 150; ++i) engine_->runFrame();  // the logo shows in full
