@@ -1,5 +1,8 @@
 #include "engine/Scene.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 namespace engine {
 
 namespace {
@@ -114,11 +117,37 @@ void Scene::removeDestroyed() {
     std::vector<Object*> marked;
     collectMarked(*root_, marked);
     for (Object* o : marked) callOnDestroy(*o);
-    for (Object* o : marked) {
-      Object* parent = o->parent();
-      std::unique_ptr<Object> gone = o->detach();
-      if (parent) parent->childrenChanged();
+    // Each parent's marked children leave in one sweep of its child list, so that
+    // removing many siblings costs as much as their number (one erase each would
+    // move the rest of the list every time). They are freed afterwards, in the
+    // order they were found.
+    std::unordered_map<const Object*, std::size_t> position;  // in `marked`
+    std::unordered_set<Object*> seen;
+    std::vector<Object*> parents;  // each once, in the order first met
+    position.reserve(marked.size());
+    for (std::size_t i = 0; i < marked.size(); ++i) {
+      position.emplace(marked[i], i);
+      Object* parent = marked[i]->parent();
+      if (parent != nullptr && seen.insert(parent).second) parents.push_back(parent);
     }
+    std::vector<std::unique_ptr<Object>> gone(marked.size());
+    for (Object* parent : parents) {
+      auto& children = parent->children_;
+      std::size_t kept = 0;
+      for (std::size_t i = 0; i < children.size(); ++i) {
+        auto it = position.find(children[i].get());
+        if (it != position.end()) {
+          children[i]->parent_ = nullptr;
+          gone[it->second] = std::move(children[i]);
+        } else {
+          if (kept != i) children[kept] = std::move(children[i]);
+          ++kept;
+        }
+      }
+      children.resize(kept);
+    }
+    for (Object* parent : parents) parent->childrenChanged();
+    for (auto& o : gone) o.reset();
   }
 }
 

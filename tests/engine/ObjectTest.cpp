@@ -230,3 +230,32 @@ TEST(Object, ObjectsHiddenDuringUpdateAreNotUpdatedInThatFrame) {
                                              "other.start", "other.update"}));
   }
 }
+
+// Many siblings removed at the end of one frame: the survivors keep their order,
+// each removed object hears onDestroy once in tree order, and one destroyed from an
+// onDestroy goes in the same frame's next pass.
+TEST(Object, SiblingsRemovedTogetherKeepTheOthersInOrder) {
+  struct Chain : Component {
+    std::vector<std::string>* log = nullptr;
+    Object* next = nullptr;
+    void onDestroy() override {
+      log->push_back(object().name());
+      if (next) next->destroy();
+    }
+  };
+  std::vector<std::string> log;
+  Harness h([&](Scene& s) {
+    Object* list = s.root().addChild("List");
+    for (const char* n : {"A", "B", "C", "D", "E", "F", "G", "H"})
+      list->addChild(n)->addComponent<Chain>().log = &log;
+    s.root().addChild("Other")->addChild("X")->addComponent<Chain>().log = &log;
+  });
+  Object* list = h.root().find("List");
+  list->find("B")->getComponent<Chain>()->next = list->find("C");
+  for (const char* path : {"List/B", "List/D", "List/E", "List/H", "Other/X"})
+    h.root().find(path)->destroy();
+  h.frames(1);
+  EXPECT_EQ(childNames(*list), "AFG");
+  EXPECT_EQ(h.root().find("Other")->childCount(), 0u);
+  EXPECT_EQ(log, (std::vector<std::string>{"B", "D", "E", "H", "X", "C"}));
+}
