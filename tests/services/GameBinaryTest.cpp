@@ -17,35 +17,57 @@ using testservers::Request;
 
 namespace {
 
+// A login request has reached the test's server: set by its script, waited for here.
+class Asked {
+ public:
+  void set() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      asked_ = true;
+    }
+    cv_.notify_all();
+  }
+  // Frames of the game until the request is in (each waits a little for it, in real time).
+  bool waitFor(e2e::GameClient& client) {
+    for (int i = 0; i < 500; ++i) {
+      if (!client.ask("frames 2")) return false;
+      std::unique_lock<std::mutex> lock(m_);
+      if (cv_.wait_for(lock, std::chrono::milliseconds(10), [&] { return asked_; })) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::mutex m_;
+  std::condition_variable cv_;
+  bool asked_ = false;
+};
+
+// The game, headless under the driver, backing up to the hosted back-end at `server`.
+e2e::ChildProcess StartWithHostedPlace(const testservers::Server& server,
+                                       testservers::Certificate& cert,
+                                       const e2e::TempDir& dir) {
+  return e2e::ChildProcess({e2e::gameBinary(), "--headless", "--automation", "--data-dir",
+                            dir.path(), "--backup-hosted", "A1B2C", "--backup-hosted-url",
+                            server.url()},
+                           {"TENSLOTS_CA_BUNDLE=" + cert.pemFile()}, dir.path() + "/stderr.txt");
+}
+
 TEST(GameBinary, SignsInToTheHostedBackEndOverHttps) {
   testservers::Certificate cert;
   auto server = testservers::startHttplibServer(cert);
-  std::mutex m;
-  std::condition_variable cv;
-  bool asked = false;
+  Asked asked;
   server->setScript([&](const Request&) {
-    {
-      std::lock_guard<std::mutex> lock(m);
-      asked = true;
-    }
-    cv.notify_all();
+    asked.set();
     nlohmann::json data{{"PlayFabId", "PF-E2E-1"}, {"SessionTicket", "T-e2e-secret"}};
     return Reply{200, nlohmann::json{{"code", 200}, {"status", "OK"}, {"data", data}}.dump(), {}};
   });
   e2e::TempDir dir;
-  e2e::ChildProcess game({e2e::gameBinary(), "--headless", "--automation", "--data-dir", dir.path(),
-                          "--backup-hosted", "A1B2C", "--backup-hosted-url", server->url()},
-                         {"TENSLOTS_CA_BUNDLE=" + cert.pemFile()}, dir.path() + "/stderr.txt");
+  e2e::ChildProcess game = StartWithHostedPlace(*server, cert, dir);
   ASSERT_TRUE(game.started()) << game.startError();
   e2e::GameClient client(game);
-  // Frames until the request is in (each waits a little for it, in real time)...
-  for (int i = 0; i < 500; ++i) {
-    ASSERT_TRUE(client.ask("frames 2")) << client.lastError();
-    std::unique_lock<std::mutex> lock(m);
-    if (cv.wait_for(lock, std::chrono::milliseconds(10), [&] { return asked; })) break;
-  }
-  ASSERT_TRUE(asked) << "the game sent no login";
-  // ...and until its reply has reached the launcher.
+  ASSERT_TRUE(asked.waitFor(client)) << "the game sent no login";
+  // Frames until its reply has reached the launcher.
   const std::string log = dir.path() + "/log.txt";
   bool signedIn = false;
   for (int i = 0; i < 5000 && !signedIn; ++i) {
@@ -71,30 +93,17 @@ TEST(GameBinary, QuitsAtOnceWhileARequestWaits) {
   testservers::Certificate cert;
   auto server = testservers::startHttplibServer(cert);
   testservers::Gate gate;
-  std::mutex m;
-  std::condition_variable cv;
-  bool asked = false;
+  Asked asked;
   server->setScript([&](const Request&) {
-    {
-      std::lock_guard<std::mutex> lock(m);
-      asked = true;
-    }
-    cv.notify_all();
+    asked.set();
     gate.wait();
     return Reply{503, "", {}};
   });
   e2e::TempDir dir;
-  e2e::ChildProcess game({e2e::gameBinary(), "--headless", "--automation", "--data-dir", dir.path(),
-                          "--backup-hosted", "A1B2C", "--backup-hosted-url", server->url()},
-                         {"TENSLOTS_CA_BUNDLE=" + cert.pemFile()}, dir.path() + "/stderr.txt");
+  e2e::ChildProcess game = StartWithHostedPlace(*server, cert, dir);
   ASSERT_TRUE(game.started()) << game.startError();
   e2e::GameClient client(game);
-  for (int i = 0; i < 500; ++i) {
-    ASSERT_TRUE(client.ask("frames 2")) << client.lastError();
-    std::unique_lock<std::mutex> lock(m);
-    if (cv.wait_for(lock, std::chrono::milliseconds(10), [&] { return asked; })) break;
-  }
-  ASSERT_TRUE(asked);
+  ASSERT_TRUE(asked.waitFor(client));
   client.ask("quit");
   EXPECT_EQ(game.wait(5), 0) << drive::slurp(dir.path() + "/stderr.txt");
   gate.open();
