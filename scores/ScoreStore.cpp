@@ -10,6 +10,7 @@
 
 #include "engine/Utf8.h"
 #include "platform/PreferenceStore.h"
+#include "scores/NameRules.h"
 #include "scores/Utilities.h"
 
 namespace Utilities {
@@ -216,18 +217,19 @@ std::int32_t GetMidGameOpponentScore() { return store().getInt("midgame_opponent
 
 bool SetAsideUnusableMidGame() {
   if (GetMidGameFlag() != "Y") return false;
-  auto blank = [](const std::string& name) {
-    for (std::size_t i = 0; i < name.size();)
-      if (!u_isUWhiteSpace(static_cast<UChar32>(engine::utf8::decode(name, i)))) return false;
-    return true;
-  };
   const std::int32_t hostScore = GetMidGameHostScore();
   const std::int32_t opponentScore = GetMidGameOpponentScore();
+  const NameFault hostFault = CheckName(GetMidGameHost());
+  const NameFault opponentFault = CheckName(GetMidGameOpponent());
   std::string why;
   if (!store().hasKey("midgame_host") || !store().hasKey("midgame_opponent")) {
     why = "a player's name is missing";
-  } else if (blank(GetMidGameHost()) || blank(GetMidGameOpponent())) {
+  } else if (IsBlankName(GetMidGameHost()) || IsBlankName(GetMidGameOpponent())) {
     why = "a player's name is empty";
+  } else if (hostFault != NameFault::None || opponentFault != NameFault::None) {
+    // The name itself stays out of the log: it may hold a line break.
+    why = std::string("a player's name breaks the name rules (") +
+          NameHint(hostFault != NameFault::None ? hostFault : opponentFault) + ")";
   } else if (hostScore < 0 || hostScore > 9 || opponentScore < 0 || opponentScore > 9) {
     // A side would have no slots, or more than ten.
     why = "the hand counts " + std::to_string(hostScore) + " and " +

@@ -67,8 +67,9 @@ std::string GetMidGameOpponent();
 std::int32_t GetMidGameHostScore();
 std::int32_t GetMidGameOpponentScore();
 // A pending save that cannot be resumed (a hand count outside 0 to 9, a name that is
-// missing, empty or blank) is set aside: its keys are removed and flushed, the rest of
-// the store is left alone, and one line in the log says why. True when one was.
+// missing, empty, blank or against the name rules) is set aside: its keys are removed
+// and flushed, the rest of the store is left alone, and one line in the log says why.
+// True when one was.
 bool SetAsideUnusableMidGame();
 
 // Advertising counter.
