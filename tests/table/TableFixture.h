@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "TableProbe.h"
 #include "engine/Backend.h"
 #include "engine/Engine.h"
 #include "engine/Object.h"
@@ -55,6 +56,11 @@ class TableFixture : public ::testing::Test {
   }
 
   PassPlay& pp() { return *static_cast<PassPlay*>(engine_->activeScene()->controller()); }
+  // The state of the open table.
+  TableProbe table() {
+    engine::Scene* scene = engine_ != nullptr ? engine_->activeScene() : nullptr;
+    return TableProbe(scene != nullptr ? dynamic_cast<PassPlay*>(scene->controller()) : nullptr);
+  }
   engine::Object* obj(const std::string& name) { return engine_->activeScene()->findObject(name); }
   std::string text(const std::string& name) {
     auto* t = obj(name)->getComponentInChildren<engine::Text>();
@@ -67,10 +73,10 @@ class TableFixture : public ::testing::Test {
   // Runs frames until the step is current; false when it is not reached in time.
   bool RunUntil(const std::string& step, int maxFrames = 3000) {
     for (int i = 0; i < maxFrames; ++i) {
-      if (PassPlay::currentStep == step) return true;
+      if (table().step() == step) return true;
       engine_->runFrame();
     }
-    return PassPlay::currentStep == step;
+    return table().step() == step;
   }
   // A pointer click at the centre of the object, handled within one frame.
   engine::Object* Tap(const std::string& name) {
@@ -79,7 +85,7 @@ class TableFixture : public ::testing::Test {
     return hit;
   }
   void PressStartAndDeal() {
-    ASSERT_EQ(PassPlay::currentStep, "Step02StartGame");
+    ASSERT_EQ(table().step(), "Step02StartGame");
     Tap("ActionButtonObject");
     ASSERT_TRUE(RunUntil("Step08DrawACard"));
   }
@@ -92,17 +98,14 @@ class TableFixture : public ::testing::Test {
   // Runs frames until the step is current: the number of frames run, -1 when not reached.
   int FramesToStep(const std::string& step, int maxFrames = 3000) {
     for (int i = 0; i < maxFrames; ++i) {
-      if (PassPlay::currentStep == step) return i;
+      if (table().step() == step) return i;
       engine_->runFrame();
     }
-    return PassPlay::currentStep == step ? maxFrames : -1;
+    return table().step() == step ? maxFrames : -1;
   }
   // Puts card identity `card` (1..52; Spades 1..13 have their own face value) at deck
   // position k, by exchanging it with the position that holds it.
-  static void PutCard(int k, int card) {
-    for (int j = 1; j <= 52; ++j)
-      if (PassPlay::myDeck[j] == card) std::swap(PassPlay::myDeck[j], PassPlay::myDeck[k]);
-  }
+  void PutCard(int k, int card) { table().putCard(k, card); }
   // A key going down, handled within one frame.
   void KeyDown(engine::Key k) {
     engine::InputEvent ev;
