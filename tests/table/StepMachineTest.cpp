@@ -7,8 +7,8 @@ using StepMachine = TableFixture;
 
 TEST_F(StepMachine, StartUpWaitsForTheActionButton) {
   Open();
-  EXPECT_EQ(PassPlay::currentStep, "Step02StartGame");
-  EXPECT_TRUE(PassPlay::actionMethod);
+  EXPECT_EQ(table().step(), "Step02StartGame");
+  EXPECT_TRUE(table().gateOpen());
   EXPECT_EQ(text("StatusText"), "Setting Up For A Game");
   EXPECT_EQ(text("ActionButtonObject"), "Start Game");
   EXPECT_TRUE(obj("ActionButtonObject")->visible());
@@ -39,53 +39,53 @@ TEST_F(StepMachine, WaitingStepsAreHandedToTheComputerOnlyOnItsTurn) {
   };
   Open();
   for (const auto& c : cases) {
-    PassPlay::currentStep = c.step;
-    PassPlay::isComputer = c.isComputer;
-    PassPlay::controllingPlayer = c.controllingPlayer;
-    PassPlay::actionMethod = false;
+    table().setStep(c.step);
+    table().setOpponentIsComputer(c.isComputer);
+    table().setControllingPlayer(c.controllingPlayer);
+    table().setGateOpen(false);
     Frames(1);
-    EXPECT_EQ(PassPlay::currentStep, c.expectedStep) << c.step << " " << c.controllingPlayer;
-    EXPECT_EQ(PassPlay::actionMethod, c.expectedGate) << c.step << " " << c.controllingPlayer;
+    EXPECT_EQ(table().step(), c.expectedStep) << c.step << " " << c.controllingPlayer;
+    EXPECT_EQ(table().gateOpen(), c.expectedGate) << c.step << " " << c.controllingPlayer;
   }
 }
 
 TEST_F(StepMachine, ComputerBeginsItsHandWithoutATouch) {
   Open();
-  PassPlay::isComputer = true;
-  PassPlay::controllingPlayer = 2;
-  PassPlay::actionMethod = false;
+  table().setOpponentIsComputer(true);
+  table().setControllingPlayer(2);
+  table().setGateOpen(false);
   Frames(1);  // the rewrite
-  EXPECT_EQ(PassPlay::currentStep, "Step03PrepareToDeal");
+  EXPECT_EQ(table().step(), "Step03PrepareToDeal");
   Frames(1);  // the driver opens the gate on the change and the deal starts
-  EXPECT_EQ(PassPlay::currentStep, "Step03PrepareToDealChecking");
+  EXPECT_EQ(table().step(), "Step03PrepareToDealChecking");
 }
 
 TEST_F(StepMachine, ActionButtonNamesTheDealAndTheDriverOpensTheGate) {
   Open();
-  PassPlay::actionMethod = false;
+  table().setGateOpen(false);
   engine_->deliverClick(obj("ActionButtonObject")->worldCenter());
-  EXPECT_EQ(PassPlay::currentStep, "Step03PrepareToDeal");
-  EXPECT_FALSE(PassPlay::actionMethod);
+  EXPECT_EQ(table().step(), "Step03PrepareToDeal");
+  EXPECT_FALSE(table().gateOpen());
   Frames(1);
-  EXPECT_EQ(PassPlay::currentStep, "Step03PrepareToDealChecking");
+  EXPECT_EQ(table().step(), "Step03PrepareToDealChecking");
   EXPECT_EQ(text("StatusText"), "Preparing To Deal The Cards");
   EXPECT_FALSE(obj("ActionButtonObject")->visible());
   // Pressing during the deal changes nothing (the button is hidden and the step is not its own).
   ActionPassPlayButton* button = obj("ActionButtonObject")->getComponent<ActionPassPlayButton>();
   button->ClickActionButton();
-  EXPECT_EQ(PassPlay::currentStep, "Step03PrepareToDealChecking");
+  EXPECT_EQ(table().step(), "Step03PrepareToDealChecking");
 }
 
 TEST_F(StepMachine, ClosedGateKeepsAServedStepFromWorkingAgain) {
   Open();
-  PassPlay::currentStep = "Step04ShuffleTheCards";
-  PassPlay::actionMethod = false;
+  table().setStep("Step04ShuffleTheCards");
+  table().setGateOpen(false);
   Frames(1);  // the step changed, but only the two named steps open the gate
   Frames(3);
-  EXPECT_EQ(PassPlay::currentStep, "Step04ShuffleTheCards");
-  PassPlay::actionMethod = true;
+  EXPECT_EQ(table().step(), "Step04ShuffleTheCards");
+  table().setGateOpen(true);
   Frames(1);
-  EXPECT_EQ(PassPlay::currentStep, "Step06Dealing");
+  EXPECT_EQ(table().step(), "Step06Dealing");
 }
 
 }  // namespace
