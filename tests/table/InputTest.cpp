@@ -29,59 +29,59 @@ TEST_F(Input, TouchesInDrawStepTakeOnlyThePileTops) {
   PressStartAndDeal();
   // A slot card does nothing; the discard pile is empty.
   EXPECT_EQ(Tap("Card03"), obj("Card03"));
-  EXPECT_EQ(PassPlay::currentStep, "Step08DrawACard");
+  EXPECT_EQ(table().step(), "Step08DrawACard");
   // The top of the draw pile is the first undealt position.
-  ASSERT_EQ(PassPlay::lastCardDrawnFromStack, 20);
+  ASSERT_EQ(table().lastDrawn(), 20);
   EXPECT_EQ(engine_->deliverClick(obj("DrawImage")->worldCenter()), obj("Card21"));
-  EXPECT_EQ(PassPlay::currentStep, "Step09MoveDrawToActive");
-  EXPECT_FALSE(PassPlay::readyForCardClick);
+  EXPECT_EQ(table().step(), "Step09MoveDrawToActive");
+  EXPECT_FALSE(table().waitsForClick());
 }
 
 TEST_F(Input, TouchOnTheDiscardTopTakesIt) {
   prefs().setString("LocalPlayType", "PassAndPlay");
   Open();
   PressStartAndDeal();
-  PassPlay::currentCardInDiscardStack = 2;  // pretend slot card 2 lies on the discard pile
+  table().setDiscardTop(2);  // pretend slot card 2 lies on the discard pile
   engine_->deliverClick(obj("Card02")->worldCenter());
-  EXPECT_EQ(PassPlay::currentStep, "Step11MoveDiscardToActive");
-  EXPECT_TRUE(PassPlay::actionMethod);
+  EXPECT_EQ(table().step(), "Step11MoveDiscardToActive");
+  EXPECT_TRUE(table().gateOpen());
 }
 
 TEST_F(Input, TouchInPlayStepChoosesAnyCard) {
   prefs().setString("LocalPlayType", "PassAndPlay");
   Open();
   PressStartAndDeal();
-  PassPlay::currentStep = "Step12PlayOrDiscardACard";
-  PassPlay::readyForCardClick = true;
-  PassPlay::actionMethod = false;
+  table().setStep("Step12PlayOrDiscardACard");
+  table().setWaitsForClick(true);
+  table().setGateOpen(false);
   engine_->deliverClick(obj("Card15")->worldCenter());
-  EXPECT_EQ(PassPlay::chosenCard, 15);
-  EXPECT_EQ(PassPlay::currentStep, "Step14PlaceActiveInSlot");
-  EXPECT_TRUE(PassPlay::actionMethod);
-  EXPECT_FALSE(PassPlay::readyForCardClick);
+  EXPECT_EQ(table().chosen(), 15);
+  EXPECT_EQ(table().step(), "Step14PlaceActiveInSlot");
+  EXPECT_TRUE(table().gateOpen());
+  EXPECT_FALSE(table().waitsForClick());
 }
 
 TEST_F(Input, TouchesAreIgnoredWhileCardClicksAreOff) {
   prefs().setString("LocalPlayType", "PassAndPlay");
   Open();
   PressStartAndDeal();
-  PassPlay::readyForCardClick = false;
+  table().setWaitsForClick(false);
   engine_->deliverClick(obj("DrawImage")->worldCenter());
-  EXPECT_EQ(PassPlay::currentStep, "Step08DrawACard");
+  EXPECT_EQ(table().step(), "Step08DrawACard");
 }
 
 TEST_F(Input, SpaceDrawsEvenWithClicksOffAndDiscardsInPlayStep) {
   prefs().setString("LocalPlayType", "PassAndPlay");
   Open();
   PressStartAndDeal();
-  PassPlay::readyForCardClick = false;
+  table().setWaitsForClick(false);
   // Stop the step machine from acting on the new step so only the key's effect is seen.
-  pp().readyForUpdate = false;
+  table().pauseSteps();
   PressKey(*engine_, engine::Key::Space);
-  EXPECT_EQ(PassPlay::currentStep, "Step09MoveDrawToActive");
-  PassPlay::currentStep = "Step12PlayOrDiscardACard";
+  EXPECT_EQ(table().step(), "Step09MoveDrawToActive");
+  table().setStep("Step12PlayOrDiscardACard");
   PressKey(*engine_, engine::Key::Space);
-  EXPECT_EQ(PassPlay::currentStep, "Step13MoveActiveToDiscard");
+  EXPECT_EQ(table().step(), "Step13MoveActiveToDiscard");
 }
 
 TEST_F(Input, DisabledButtonShowsItsLabelAtHalfOpacity) {
@@ -96,7 +96,7 @@ TEST_F(Input, DisabledButtonShowsItsLabelAtHalfOpacity) {
   EXPECT_FLOAT_EQ(label->alpha(), 0.5f);
   // A press while it cannot be pressed does nothing.
   engine_->deliverClick(obj("ActionButtonObject")->worldCenter());
-  EXPECT_EQ(PassPlay::currentStep, "Step02StartGame");
+  EXPECT_EQ(table().step(), "Step02StartGame");
 }
 
 // At the first turn of a hand the discard pile is empty: no card view takes it, and
@@ -105,20 +105,20 @@ TEST_F(Input, WithAnEmptyDiscardPileOnlyTheDrawPileTopIsTaken) {
   prefs().setString("LocalPlayType", "PassAndPlay");
   Open();
   PressStartAndDeal();
-  ASSERT_EQ(PassPlay::currentCardInDiscardStack, 0);
-  const int top = PassPlay::lastCardDrawnFromStack + 1;
+  ASSERT_EQ(table().discardTop(), 0);
+  const int top = table().drawTop();
   for (int k = 1; k <= 52; ++k) {
-    PassPlay::currentStep = "Step08DrawACard";
-    PassPlay::readyForCardClick = true;
-    PassPlay::actionMethod = false;
+    table().setStep("Step08DrawACard");
+    table().setWaitsForClick(true);
+    table().setGateOpen(false);
     Touch(k);
-    EXPECT_EQ(PassPlay::currentStep, k == top ? "Step09MoveDrawToActive" : "Step08DrawACard") << k;
-    EXPECT_FALSE(PassPlay::actionMethod) << k;
+    EXPECT_EQ(table().step(), k == top ? "Step09MoveDrawToActive" : "Step08DrawACard") << k;
+    EXPECT_FALSE(table().gateOpen()) << k;
   }
-  PassPlay::currentStep = "Step08DrawACard";
-  PassPlay::readyForCardClick = true;
+  table().setStep("Step08DrawACard");
+  table().setWaitsForClick(true);
   engine_->deliverClick(obj("DiscardImage")->worldCenter());
-  EXPECT_EQ(PassPlay::currentStep, "Step08DrawACard");
+  EXPECT_EQ(table().step(), "Step08DrawACard");
 }
 
 // In the play step a touch on the other player's card is taken as a choice; the
@@ -127,27 +127,27 @@ TEST_F(Input, TouchOnTheOtherPlayersCardComesBackToThePlayStep) {
   prefs().setString("LocalPlayType", "PassAndPlay");
   Open();
   PressStartAndDeal();
-  PutCard(PassPlay::lastCardDrawnFromStack + 1, 6);  // a 6, which would fit slot 6
+  PutCard(table().drawTop(), 6);  // a 6, which would fit slot 6
   KeyDown(engine::Key::Space);
   ASSERT_TRUE(RunUntil("Step12PlayOrDiscardACard"));
-  const int active = PassPlay::currentCardInActiveSlot;
-  const auto host = PassPlay::HostCard, client = PassPlay::ClientCard;
-  const auto status = PassPlay::myDeckStatus;
-  const int other = PassPlay::ClientCard[6];
+  const int active = table().active();
+  const auto host = table().side(1).card, client = table().side(2).card;
+  const auto status = table().statuses();
+  const int other = table().side(2).card[6];
   Touch(other);
-  EXPECT_EQ(PassPlay::currentStep, "Step14PlaceActiveInSlot");
-  EXPECT_EQ(PassPlay::chosenCard, other);
-  EXPECT_FALSE(PassPlay::readyForCardClick);
+  EXPECT_EQ(table().step(), "Step14PlaceActiveInSlot");
+  EXPECT_EQ(table().chosen(), other);
+  EXPECT_FALSE(table().waitsForClick());
   Frames(1);
-  EXPECT_EQ(PassPlay::currentStep, "Step12PlayOrDiscardACard");
+  EXPECT_EQ(table().step(), "Step12PlayOrDiscardACard");
   EXPECT_EQ(text("StatusText"), "Either Play The Active Card Or Discard It");
-  EXPECT_TRUE(PassPlay::readyForCardClick);
-  EXPECT_EQ(PassPlay::currentCardInActiveSlot, active);
-  EXPECT_EQ(PassPlay::HostCard, host);
-  EXPECT_EQ(PassPlay::ClientCard, client);
-  EXPECT_EQ(PassPlay::myDeckStatus, status);
+  EXPECT_TRUE(table().waitsForClick());
+  EXPECT_EQ(table().active(), active);
+  EXPECT_EQ(table().side(1).card, host);
+  EXPECT_EQ(table().side(2).card, client);
+  EXPECT_EQ(table().statuses(), status);
   Frames(30);  // and it waits for the person
-  EXPECT_EQ(PassPlay::currentStep, "Step12PlayOrDiscardACard");
+  EXPECT_EQ(table().step(), "Step12PlayOrDiscardACard");
 }
 
 // While the deck is stacked and dealt, and while a card flies (draw, swap, discard),
@@ -155,38 +155,37 @@ TEST_F(Input, TouchOnTheOtherPlayersCardComesBackToThePlayStep) {
 TEST_F(Input, ActionButtonChangesNothingWhileCardsMove) {
   prefs().setString("LocalPlayType", "PassAndPlay");
   Open();
-  PassPlay& t = pp();
   auto pressEachFrameUntil = [&](const std::string& step) {
     int frames = 0;
-    while (PassPlay::currentStep != step && ++frames < 2000) {
-      const std::string before = PassPlay::currentStep;
-      const bool gate = PassPlay::actionMethod;
+    while (table().step() != step && ++frames < 2000) {
+      const std::string before = table().step();
+      const bool gate = table().gateOpen();
       PressActionButton();
       if (obj("ActionButtonObject")->visible())
         engine_->deliverClick(obj("ActionButtonObject")->worldCenter());
-      EXPECT_EQ(PassPlay::currentStep, before);
-      EXPECT_EQ(PassPlay::actionMethod, gate) << before;
+      EXPECT_EQ(table().step(), before);
+      EXPECT_EQ(table().gateOpen(), gate) << before;
       engine_->runFrame();
     }
-    return PassPlay::currentStep == step;
+    return table().step() == step;
   };
   Tap("ActionButtonObject");
-  ASSERT_EQ(PassPlay::currentStep, "Step03PrepareToDealChecking");
+  ASSERT_EQ(table().step(), "Step03PrepareToDealChecking");
   ASSERT_TRUE(pressEachFrameUntil("Step07GetReadyToPlay"));
   ASSERT_TRUE(RunUntil("Step08DrawACard"));
-  PutCard(PassPlay::lastCardDrawnFromStack + 1, 4);  // the draw fits slot 4
+  PutCard(table().drawTop(), 4);  // the draw fits slot 4
   Tap("DrawImage");
-  ASSERT_EQ(PassPlay::currentStep, "Step09MoveDrawToActiveChecking");
+  ASSERT_EQ(table().step(), "Step09MoveDrawToActiveChecking");
   ASSERT_TRUE(pressEachFrameUntil("Step12PlayOrDiscardACard"));
-  Touch(PassPlay::HostCard[4]);
+  Touch(table().side(1).card[4]);
   Frames(1);
-  ASSERT_EQ(PassPlay::currentStep, "Step14PlaceActiveInSlot");
+  ASSERT_EQ(table().step(), "Step14PlaceActiveInSlot");
   ASSERT_TRUE(pressEachFrameUntil("Step15ReorderCards"));
   ASSERT_TRUE(RunUntil("Step12PlayOrDiscardACard"));
-  PassPlay::currentStep = "Step13MoveActiveToDiscard";
+  table().setStep("Step13MoveActiveToDiscard");
   Frames(1);
   ASSERT_TRUE(pressEachFrameUntil("Step20ReadyToSwitchPlayersMidHand"));
-  EXPECT_EQ(t.cardsInMotion, 0);
+  EXPECT_EQ(table().cardsInMotion(), 0);
 }
 
 // While the computer plays the controlling side, a person's touches, Space and the
@@ -214,22 +213,22 @@ TEST_F(Input, NobodyMovesForTheComputer) {
       OpenGame(computer ? "Hard" : nullptr);
       PressStartAndDeal();
       // Player 2's turn, frozen on the waiting step so only the input can move it.
-      pp().readyForUpdate = false;
-      PassPlay::controllingPlayer = 2;
-      PassPlay::currentStep = c.step;
-      PassPlay::readyForCardClick = true;
-      PassPlay::actionMethod = false;
-      PassPlay::currentCardInDiscardStack = PassPlay::HostCard[2];  // pretend it lies there
-      PassPlay::chosenCard = 0;
+      table().pauseSteps();
+      table().setControllingPlayer(2);
+      table().setStep(c.step);
+      table().setWaitsForClick(true);
+      table().setGateOpen(false);
+      table().setDiscardTop(table().side(1).card[2]);  // pretend it lies there
+      table().setChosen(0);
       switch (c.input) {
         case In::TapDrawTop:
-          Touch(PassPlay::lastCardDrawnFromStack + 1);
+          Touch(table().drawTop());
           break;
         case In::TapDiscardTop:
-          Touch(PassPlay::currentCardInDiscardStack);
+          Touch(table().discardTop());
           break;
         case In::TapOwnSlot:
-          Touch(PassPlay::ClientCard[3]);
+          Touch(table().side(2).card[3]);
           break;
         case In::Space:
           KeyDown(engine::Key::Space);
@@ -239,11 +238,11 @@ TEST_F(Input, NobodyMovesForTheComputer) {
           break;
       }
       const std::string what = std::string(c.what) + (computer ? ", computer" : ", person");
-      EXPECT_EQ(PassPlay::currentStep, computer ? c.step : c.personStep) << what;
+      EXPECT_EQ(table().step(), computer ? c.step : c.personStep) << what;
       if (computer) {
-        EXPECT_TRUE(PassPlay::readyForCardClick) << what;
-        EXPECT_FALSE(PassPlay::actionMethod) << what;
-        EXPECT_EQ(PassPlay::chosenCard, 0) << what;
+        EXPECT_TRUE(table().waitsForClick()) << what;
+        EXPECT_FALSE(table().gateOpen()) << what;
+        EXPECT_EQ(table().chosen(), 0) << what;
       }
     }
   }
