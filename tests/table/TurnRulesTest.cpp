@@ -1,7 +1,5 @@
 // The turn rules on a dealt table: which placements are legal and what a swap, a
 // draw, taking the discard and a discard change in the table state.
-#include <cstdio>
-
 #include "TableFixture.h"
 #include "scores/Utilities.h"
 
@@ -18,7 +16,7 @@ class TurnRules : public TableFixture {
     PressStartAndDeal();
   }
 
-  static int Face(int k) { return PassPlay::CardFaceValue[PassPlay::myDeck[k]]; }
+  int Face(int k) { return table().face(k); }
 
   // Gives deck position k a card of face value v, by exchanging cards with another
   // position (an undealt one when there is one), so every card stays in the deck once.
@@ -26,20 +24,21 @@ class TurnRules : public TableFixture {
     if (Face(k) == v) return;
     int other = 0;
     for (int j = 52; j >= 1 && other == 0; --j)
-      if (j != k && Face(j) == v && PassPlay::myDeckStatus[j] == "undealt") other = j;
+      if (j != k && Face(j) == v && table().status(j) == "undealt") other = j;
     for (int j = 1; j <= 52 && other == 0; ++j)
       if (j != k && Face(j) == v) other = j;
     ASSERT_NE(other, 0);
-    std::swap(PassPlay::myDeck[k], PassPlay::myDeck[other]);
+    table().exchange(k, other);
   }
 
   // Makes the next card of the draw pile the active card, as a draw does.
   int MakeActive(int faceValue) {
-    const int k = ++PassPlay::lastCardDrawnFromStack;
+    const int k = table().drawTop();
+    table().setLastDrawn(k);
     GiveFace(k, faceValue);
-    PassPlay::myDeckStatus[k] = "ActiveSlot";
-    PassPlay::currentCardInActiveSlot = k;
-    PassPlay::CardFaceUp[k] = true;
+    table().setStatus(k, "ActiveSlot");
+    table().setActive(k);
+    table().setFaceUp(k, true);
     pp().CardObjects[k]->setLocalPosition({pp().activePositionX, pp().activePositionY, 0});
     return k;
   }
@@ -47,51 +46,46 @@ class TurnRules : public TableFixture {
   // Chooses a card in "Step12PlayOrDiscardACard" through the placement step and
   // runs the one frame in which the placement step works.
   void Choose(int k) {
-    PassPlay::chosenCard = k;
-    PassPlay::actionMethod = true;
-    PassPlay::currentStep = "Step14PlaceActiveInSlot";
+    table().setChosen(k);
+    table().setGateOpen(true);
+    table().setStep("Step14PlaceActiveInSlot");
     Frames(1);
   }
 };
 
-std::string Slot(const char* side, int s) {
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "%s%02d", side, s);
-  return buf;
-}
-
 TEST_F(TurnRules, FittingCardSwapsWithTheSlotCard) {
   Deal();
   const int a = MakeActive(7);
-  const int c = PassPlay::HostCard[7];
-  ASSERT_FALSE(PassPlay::CardFaceUp[c]);
+  const int c = table().side(1).card[7];
+  ASSERT_FALSE(table().faceUp(c));
   Choose(c);
-  EXPECT_EQ(PassPlay::currentStep, "Step14PlaceActiveInSlot");  // while the swap is shown
+  EXPECT_EQ(table().step(), "Step14PlaceActiveInSlot");  // while the swap is shown
   EXPECT_EQ(text("StatusText"), "Putting Active Card Into A Slot");
-  EXPECT_EQ(PassPlay::HostCard[7], a);
-  EXPECT_EQ(PassPlay::myDeckStatus[a], "HostSlot07");
-  EXPECT_TRUE(PassPlay::HostFaceUp[7]);
-  EXPECT_EQ(PassPlay::HostCardFaceValue[7], 7);
-  EXPECT_EQ(PassPlay::currentCardInActiveSlot, c);
-  EXPECT_EQ(PassPlay::myDeckStatus[c], "ActiveSlot");
-  EXPECT_TRUE(PassPlay::CardFaceUp[c]);
+  EXPECT_EQ(table().side(1).card[7], a);
+  EXPECT_EQ(table().status(a), "HostSlot07");
+  EXPECT_TRUE(table().side(1).faceUp[7]);
+  EXPECT_EQ(table().side(1).faceValue[7], 7);
+  EXPECT_EQ(table().active(), c);
+  EXPECT_EQ(table().status(c), "ActiveSlot");
+  EXPECT_TRUE(table().faceUp(c));
 
   // The swap ends with the views exchanged, the slot card face up, and the
   // hand-winner test next.
   ASSERT_TRUE(RunUntil("Step15ReorderCards"));
   PassPlay& t = pp();
-  EXPECT_EQ(t.CardObjects[a]->localPosition().x, t.PlayerLargeX[7]);
-  EXPECT_EQ(t.CardObjects[a]->localPosition().y, t.PlayerLargeY[7]);
+  const engine::Vec2 slot7 = table().slotPlace(1, 7, TableProbe::Row::Large);
+  EXPECT_EQ(t.CardObjects[a]->localPosition().x, slot7.x);
+  EXPECT_EQ(t.CardObjects[a]->localPosition().y, slot7.y);
   EXPECT_EQ(t.CardObjects[c]->localPosition().x, t.activePositionX);
-  EXPECT_EQ(t.CardSprites[c]->sprite(), t.CardImages[PassPlay::myDeck[c]]);
+  EXPECT_EQ(t.CardSprites[c]->sprite(), t.CardImages[table().cardAt(c)]);
   const engine::Vec3 r = t.CardObjects[c]->eulerAngles();
   EXPECT_NEAR(r.y, 0, 1e-3);
-  EXPECT_TRUE(PassPlay::readyForCardClick);
+  EXPECT_TRUE(table().waitsForClick());
   Frames(1);
-  EXPECT_EQ(PassPlay::currentStep, "Step16CheckForHandWinner");
+  EXPECT_EQ(table().step(), "Step16CheckForHandWinner");
   // Slot cards are drawn above everything: player 2's last slot on top.
   engine::Object* cards = obj("Cards");
-  EXPECT_EQ(cards->child(cards->childCount() - 1), t.CardObjects[PassPlay::ClientCard[10]]);
+  EXPECT_EQ(cards->child(cards->childCount() - 1), t.CardObjects[table().side(2).card[10]]);
 }
 
 struct PlacementCase {
@@ -125,56 +119,56 @@ TEST_F(TurnRules, PlacementIsLegalOnlyOnAFittingSlotOfTheMover) {
     Deal(c.score1, 0);
     if (c.slotShowsOwnCard) {
       // An earlier placement put slot s's own number there, face up.
-      const int k = PassPlay::HostCard[c.slot];
+      const int k = table().side(1).card[c.slot];
       GiveFace(k, c.slot);
-      PassPlay::CardFaceUp[k] = true;
-      PassPlay::HostFaceUp[c.slot] = true;
-      PassPlay::HostCardFaceValue[c.slot] = c.slot;
+      table().setFaceUp(k, true);
+      table().setSlotFaceUp(1, c.slot, true);
+      table().setSlotFaceValue(1, c.slot, c.slot);
     }
     const int a = MakeActive(c.activeFace);
     const std::string side = c.side;
-    const int chosen = side == "host"     ? PassPlay::HostCard[c.slot]
-                       : side == "client" ? PassPlay::ClientCard[c.slot]
-                       : side == "pile"   ? PassPlay::lastCardDrawnFromStack + 1
+    const int chosen = side == "host"     ? table().side(1).card[c.slot]
+                       : side == "client" ? table().side(2).card[c.slot]
+                       : side == "pile"   ? table().drawTop()
                                           : a;
-    const auto hostBefore = PassPlay::HostCard;
-    const auto statusBefore = PassPlay::myDeckStatus;
+    const auto hostBefore = table().side(1).card;
+    const auto statusBefore = table().statuses();
     Choose(chosen);
     if (c.legal) {
-      EXPECT_EQ(PassPlay::currentStep, "Step14PlaceActiveInSlot") << c.what;
-      EXPECT_EQ(PassPlay::HostCard[c.slot], a) << c.what;
-      EXPECT_EQ(PassPlay::currentCardInActiveSlot, chosen) << c.what;
-      EXPECT_EQ(PassPlay::HostCardFaceValue[c.slot], c.activeFace) << c.what;
-      EXPECT_EQ(PassPlay::myDeckStatus[a], Slot("HostSlot", c.slot)) << c.what;
+      EXPECT_EQ(table().step(), "Step14PlaceActiveInSlot") << c.what;
+      EXPECT_EQ(table().side(1).card[c.slot], a) << c.what;
+      EXPECT_EQ(table().active(), chosen) << c.what;
+      EXPECT_EQ(table().side(1).faceValue[c.slot], c.activeFace) << c.what;
+      EXPECT_EQ(table().status(a), TableProbe::slotStatus(1, c.slot)) << c.what;
     } else {
-      EXPECT_EQ(PassPlay::currentStep, "Step12PlayOrDiscardACard") << c.what;
-      EXPECT_FALSE(PassPlay::actionMethod) << c.what;
-      EXPECT_TRUE(PassPlay::readyForCardClick) << c.what;
+      EXPECT_EQ(table().step(), "Step12PlayOrDiscardACard") << c.what;
+      EXPECT_FALSE(table().gateOpen()) << c.what;
+      EXPECT_TRUE(table().waitsForClick()) << c.what;
       EXPECT_EQ(text("StatusText"), "Either Play The Active Card Or Discard It") << c.what;
-      EXPECT_EQ(PassPlay::HostCard, hostBefore) << c.what;
-      EXPECT_EQ(PassPlay::myDeckStatus, statusBefore) << c.what;
-      EXPECT_EQ(PassPlay::currentCardInActiveSlot, a) << c.what;
+      EXPECT_EQ(table().side(1).card, hostBefore) << c.what;
+      EXPECT_EQ(table().statuses(), statusBefore) << c.what;
+      EXPECT_EQ(table().active(), a) << c.what;
     }
   }
 }
 
 TEST_F(TurnRules, DrawTakesTheTopOfThePileFaceUp) {
   Deal();
-  ASSERT_EQ(PassPlay::lastCardDrawnFromStack, 20);
-  PassPlay::currentStep = "Step09MoveDrawToActive";  // not gated: works with the gate closed
-  PassPlay::actionMethod = false;
+  ASSERT_EQ(table().lastDrawn(), 20);
+  table().setStep("Step09MoveDrawToActive");  // not gated: works with the gate closed
+  table().setGateOpen(false);
   Frames(1);
-  EXPECT_EQ(PassPlay::currentStep, "Step09MoveDrawToActiveChecking");
+  EXPECT_EQ(table().step(), "Step09MoveDrawToActiveChecking");
   EXPECT_EQ(text("StatusText"), "Drawing A New Card To Play");
-  EXPECT_EQ(PassPlay::lastCardDrawnFromStack, 21);
-  EXPECT_EQ(PassPlay::currentCardInActiveSlot, 21);
-  EXPECT_EQ(PassPlay::myDeckStatus[21], "ActiveSlot");
-  EXPECT_TRUE(PassPlay::CardFaceUp[21]);
+  EXPECT_EQ(table().lastDrawn(), 21);
+  EXPECT_EQ(table().active(), 21);
+  EXPECT_EQ(table().status(21), "ActiveSlot");
+  EXPECT_TRUE(table().faceUp(21));
   ASSERT_TRUE(RunUntil("Step12PlayOrDiscardACard"));
-  EXPECT_TRUE(PassPlay::actionMethod);
+  EXPECT_TRUE(table().gateOpen());
   EXPECT_EQ(text("ActionButtonObject"), "Discard");
   EXPECT_TRUE(obj("ActionButtonObject")->visible());
-  EXPECT_EQ(pp().CardSprites[21]->sprite(), pp().CardImages[PassPlay::myDeck[21]]);
+  EXPECT_EQ(pp().CardSprites[21]->sprite(), pp().CardImages[table().cardAt(21)]);
   EXPECT_EQ(text("StatusText"), "Either Play The Active Card Or Discard It");
 }
 
@@ -182,10 +176,10 @@ TEST_F(TurnRules, DiscardBuriesTheOldTopAndTakingTheDiscardEmptiesThePile) {
   Deal();
   // Two discards in a row: the first becomes "Discarded", the second the one top.
   for (int round = 0; round < 2; ++round) {
-    PassPlay::currentStep = "Step12PlayOrDiscardACard";
+    table().setStep("Step12PlayOrDiscardACard");
     MakeActive(13);
-    PassPlay::actionMethod = false;
-    PassPlay::currentStep = "Step13MoveActiveToDiscard";  // the driver opens the gate
+    table().setGateOpen(false);
+    table().setStep("Step13MoveActiveToDiscard");  // the driver opens the gate
     Frames(1);
     EXPECT_EQ(text("StatusText"), "Discarding The Active Card");
     ASSERT_TRUE(RunUntil("Step20ReadyToSwitchPlayersMidHand")) << round;
@@ -193,23 +187,23 @@ TEST_F(TurnRules, DiscardBuriesTheOldTopAndTakingTheDiscardEmptiesThePile) {
     EXPECT_EQ(pp().CardObjects[21 + round]->localPosition().x, pp().discardPositionX);
     EXPECT_EQ(pp().CardObjects[21 + round]->localPosition().y, pp().discardPositionY);
   }
-  EXPECT_EQ(PassPlay::myDeckStatus[21], "Discarded");
-  EXPECT_EQ(PassPlay::myDeckStatus[22], "DiscardSlot");
+  EXPECT_EQ(table().status(21), "Discarded");
+  EXPECT_EQ(table().status(22), "DiscardSlot");
   EXPECT_EQ(pp().GetCardWithStatus("DiscardSlot"), 22);
-  EXPECT_EQ(PassPlay::currentCardInDiscardStack, 22);
-  EXPECT_EQ(PassPlay::currentCardInActiveSlot, 0);
+  EXPECT_EQ(table().discardTop(), 22);
+  EXPECT_EQ(table().active(), 0);
   EXPECT_FALSE(obj("ActionButtonObject")->visible());
 
-  PassPlay::currentStep = "Step11MoveDiscardToActive";
-  PassPlay::actionMethod = true;
+  table().setStep("Step11MoveDiscardToActive");
+  table().setGateOpen(true);
   Frames(1);
   EXPECT_EQ(text("StatusText"), "Putting Discarded Card Back Into Play");
   EXPECT_EQ(pp().GetCardWithStatus("DiscardSlot"), 0);
-  EXPECT_EQ(PassPlay::currentCardInDiscardStack, 0);
-  EXPECT_EQ(PassPlay::currentCardInActiveSlot, 22);
-  EXPECT_EQ(PassPlay::myDeckStatus[21], "Discarded");  // the one beneath stays out of play
+  EXPECT_EQ(table().discardTop(), 0);
+  EXPECT_EQ(table().active(), 22);
+  EXPECT_EQ(table().status(21), "Discarded");  // the one beneath stays out of play
   ASSERT_TRUE(RunUntil("Step12PlayOrDiscardACard"));
-  EXPECT_FALSE(PassPlay::actionMethod);  // the take-back leaves the gate to the input
+  EXPECT_FALSE(table().gateOpen());  // the take-back leaves the gate to the input
 }
 
 // Frames from the placement until the swap hands over, at the default speed: a
@@ -236,15 +230,14 @@ TEST_F(TurnRules, SwapPacingFollowsWhoIsPlaying) {
     if (!c.computerGame) prefs().setString("LocalPlayType", "PassAndPlay");
     Open();
     PressStartAndDeal();
-    PassPlay::controllingPlayer = c.mover;
-    auto& slots = c.mover == 1 ? PassPlay::HostCard : PassPlay::ClientCard;
-    const int b = slots[5];
-    if (c.slotFaceUp) PassPlay::CardFaceUp[b] = true;
+    table().setControllingPlayer(c.mover);
+    const int b = table().side(c.mover).card[5];
+    if (c.slotFaceUp) table().setFaceUp(b, true);
     MakeActive(5);
     const engine::SpriteId before = pp().CardSprites[b]->sprite();
     Choose(b);
     int frames = 1;
-    while (PassPlay::currentStep != "Step15ReorderCards" && frames < 1000) {
+    while (table().step() != "Step15ReorderCards" && frames < 1000) {
       Frames(1);
       ++frames;
     }
