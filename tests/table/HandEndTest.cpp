@@ -55,19 +55,16 @@ class HandEnd : public TableFixture {
 
   // Every slot of the player holds a fitting card placed in this hand.
   void Complete(int player) {
-    const int score = player == 1 ? pp().player1Score : pp().player2Score;
-    auto& values = player == 1 ? PassPlay::HostCardFaceValue : PassPlay::ClientCardFaceValue;
-    auto& faceUp = player == 1 ? PassPlay::HostFaceUp : PassPlay::ClientFaceUp;
-    for (int s = 1; s <= 10 - score; ++s) {
-      values[s] = s;
-      faceUp[s] = true;
+    for (int s = 1; s <= table().slotCount(player); ++s) {
+      table().setSlotFaceValue(player, s, s);
+      table().setSlotFaceUp(player, s, true);
     }
   }
 
   // Names a step with the gate open and runs the frame in which it works.
   void RunStep(const std::string& step) {
-    PassPlay::currentStep = step;
-    PassPlay::actionMethod = true;
+    table().setStep(step);
+    table().setGateOpen(true);
     Frames(1);
   }
 
@@ -81,8 +78,8 @@ TEST_F(HandEnd, HandWinnerTest) {
     std::function<void()> place;
     int winner;  // 0: the hand goes on
   };
-  auto record = [](int player, int slot, int value) {
-    (player == 1 ? PassPlay::HostCardFaceValue : PassPlay::ClientCardFaceValue)[slot] = value;
+  auto record = [this](int player, int slot, int value) {
+    table().setSlotFaceValue(player, slot, value);
   };
   const Case cases[] = {
       {"one slot, an Ace", 9, 3, [&] { record(1, 1, 1); }, 1},
@@ -91,11 +88,10 @@ TEST_F(HandEnd, HandWinnerTest) {
       {"one slot, the dealt card an Ace still face down", 9, 3,
        [&] {
          // The dealt card is an Ace, but nothing was placed: no record.
-         const int k = PassPlay::HostCard[1];
+         const int k = table().side(1).card[1];
          for (int j = 1; j <= 52; ++j)
-           if (PassPlay::CardFaceValue[PassPlay::myDeck[j]] == 1)
-             std::swap(PassPlay::myDeck[j], PassPlay::myDeck[k]);
-         ASSERT_EQ(PassPlay::CardFaceValue[PassPlay::myDeck[k]], 1);
+           if (table().face(j) == 1) table().exchange(j, k);
+         ASSERT_EQ(table().face(k), 1);
        },
        0},
       {"ten slots, the tenth still dealt", 0, 0,
@@ -124,20 +120,20 @@ TEST_F(HandEnd, HandWinnerTest) {
     Deal(c.score1, c.score2);
     c.place();
     RunStep("Step16CheckForHandWinner");
-    EXPECT_EQ(pp().player1Score, c.score1 + (c.winner == 1)) << c.what;
-    EXPECT_EQ(pp().player2Score, c.score2 + (c.winner == 2)) << c.what;
+    EXPECT_EQ(table().score(1), c.score1 + (c.winner == 1)) << c.what;
+    EXPECT_EQ(table().score(2), c.score2 + (c.winner == 2)) << c.what;
     if (c.winner == 0) {
-      EXPECT_EQ(PassPlay::currentStep, "Step12PlayOrDiscardACard") << c.what;
-      EXPECT_TRUE(PassPlay::actionMethod) << c.what;
+      EXPECT_EQ(table().step(), "Step12PlayOrDiscardACard") << c.what;
+      EXPECT_TRUE(table().gateOpen()) << c.what;
       EXPECT_EQ(text("StatusText"), "Either Play The Active Card Or Discard It") << c.what;
       EXPECT_FALSE(obj("WinHandScreen")->visible()) << c.what;
-    } else if (pp().player1Score == 10) {
+    } else if (table().score(1) == 10) {
       // The deciding hand goes straight to the game's end.
-      EXPECT_EQ(PassPlay::currentStep, "Step17CheckForGameWinner") << c.what;
-      EXPECT_TRUE(PassPlay::actionMethod) << c.what;
+      EXPECT_EQ(table().step(), "Step17CheckForGameWinner") << c.what;
+      EXPECT_TRUE(table().gateOpen()) << c.what;
     } else {
-      EXPECT_EQ(PassPlay::currentStep, "Step16CheckForHandWinner") << c.what;
-      EXPECT_FALSE(PassPlay::actionMethod) << c.what;
+      EXPECT_EQ(table().step(), "Step16CheckForHandWinner") << c.what;
+      EXPECT_FALSE(table().gateOpen()) << c.what;
       EXPECT_TRUE(obj("WinHandScreen")->visible()) << c.what;
       EXPECT_EQ(text("WinHandText"),
                 std::string(c.winner == 1 ? "Ann" : "Bob") + "\nHas Won This Hand")
@@ -212,13 +208,13 @@ TEST_F(HandEnd, DecidingHandRecordsTheResultAndClearsTheSaveInOneFlush) {
     store.commits.clear();
     Complete(c.winner);
     RunStep("Step16CheckForHandWinner");
-    EXPECT_EQ(PassPlay::currentStep, "Step17CheckForGameWinner") << c.winnerName;
-    EXPECT_TRUE(PassPlay::actionMethod);
+    EXPECT_EQ(table().step(), "Step17CheckForGameWinner") << c.winnerName;
+    EXPECT_TRUE(table().gateOpen());
     EXPECT_FALSE(obj("WinHandScreen")->visible()) << c.winnerName;
     EXPECT_TRUE(store.commits.empty()) << c.winnerName << ": nothing saved before the result";
 
     Frames(1);  // Step17CheckForGameWinner
-    EXPECT_EQ(PassPlay::currentStep, "Step17PerformFireworksChecking") << c.winnerName;
+    EXPECT_EQ(table().step(), "Step17PerformFireworksChecking") << c.winnerName;
     ASSERT_EQ(store.commits.size(), 1u) << c.winnerName;
     EXPECT_EQ(store.commits[0].count("midgame_flag"), 1u) << c.winnerName;
     EXPECT_EQ(store.commits[0].count(std::string("Score-") + c.winnerName), 1u) << c.winnerName;
@@ -241,8 +237,8 @@ TEST_F(HandEnd, HandsAlternateTheStartingPlayerWhateverTheResults) {
   const int winners[] = {1, 1, 2, 2, 1};
   int starter = 1;
   for (int hand = 0; hand < 5; ++hand) {
-    ASSERT_EQ(PassPlay::startingPlayer, starter) << "hand " << hand + 1;
-    ASSERT_EQ(PassPlay::controllingPlayer, starter) << "hand " << hand + 1;
+    ASSERT_EQ(table().startingPlayer(), starter) << "hand " << hand + 1;
+    ASSERT_EQ(table().controllingPlayer(), starter) << "hand " << hand + 1;
     if (hand % 2 == 1) {
       // The other player takes a turn, so the hand ends under the other control.
       RunStep("Step20ReadyToSwitchPlayersMidHand");
@@ -250,26 +246,26 @@ TEST_F(HandEnd, HandsAlternateTheStartingPlayerWhateverTheResults) {
     }
     Complete(winners[hand]);
     RunStep("Step16CheckForHandWinner");
-    ASSERT_TRUE(RunUntil("Step21ReadyToSwitchPlayersMidGame", 1000)) << PassPlay::currentStep;
+    ASSERT_TRUE(RunUntil("Step21ReadyToSwitchPlayersMidGame", 1000)) << table().step();
     Frames(1);
     starter = 3 - starter;
-    EXPECT_EQ(PassPlay::currentStep, "Step01ReadyToStartGame");
+    EXPECT_EQ(table().step(), "Step01ReadyToStartGame");
     EXPECT_EQ(text("StatusText"), "Now Playing: " + std::string(starter == 1 ? "Ann" : "Bob"));
     ASSERT_TRUE(RunUntil("Step02StartGame", 10));
     PressStartAndDeal();
   }
-  EXPECT_EQ(pp().player1Score, 3);
-  EXPECT_EQ(pp().player2Score, 2);
+  EXPECT_EQ(table().score(1), 3);
+  EXPECT_EQ(table().score(2), 2);
 }
 
 TEST_F(HandEnd, ControlPassesAfterEveryDiscard) {
   Deal(0, 0);
   for (int expected : {2, 1, 2}) {
     RunStep("Step20ReadyToSwitchPlayersMidHand");
-    EXPECT_EQ(PassPlay::controllingPlayer, expected);
-    EXPECT_EQ(PassPlay::startingPlayer, 1);
-    EXPECT_EQ(PassPlay::currentStep, "Step07GetReadyToPlay");
-    EXPECT_TRUE(PassPlay::actionMethod);
+    EXPECT_EQ(table().controllingPlayer(), expected);
+    EXPECT_EQ(table().startingPlayer(), 1);
+    EXPECT_EQ(table().step(), "Step07GetReadyToPlay");
+    EXPECT_TRUE(table().gateOpen());
     EXPECT_EQ(text("StatusText"), "Now Playing: " + std::string(expected == 1 ? "Ann" : "Bob"));
   }
 }
@@ -292,9 +288,9 @@ TEST_F(HandEnd, LeaveDialog) {
   // The game goes on underneath the dialog.
   Tap("LeaveButton");
   char top[24];
-  std::snprintf(top, sizeof top, "Card%02d", PassPlay::lastCardDrawnFromStack + 1);
+  std::snprintf(top, sizeof top, "Card%02d", table().drawTop());
   Tap(top);  // the top of the draw pile
-  EXPECT_NE(PassPlay::currentStep, "Step08DrawACard");
+  EXPECT_NE(table().step(), "Step08DrawACard");
   EXPECT_TRUE(obj("LeaveGameScreen")->visible());
 
   store.commits.clear();
@@ -331,7 +327,7 @@ TEST_F(HandEnd, WholeGamePlaysToTheLauncher) {
   RegisterLauncher();
   const int frames = FramesUntil([&] { return SceneNumber() == 1; }, 400000);
   PassPlay::autoPlayer1 = false;
-  ASSERT_GE(frames, 0) << PassPlay::currentStep;
+  ASSERT_GE(frames, 0) << table().step();
   EXPECT_EQ(Utilities::GetScore("Ann") + Utilities::GetScore("Hard Computer"), 1);
   EXPECT_EQ(Utilities::GetLoss("Ann") + Utilities::GetLoss("Hard Computer"), 1);
   EXPECT_EQ(Utilities::GetMidGameFlag(), "N");
@@ -402,15 +398,15 @@ TEST_F(HandEnd, SaveWithImpossibleHandCountsIsNotResumed) {
     Open();
     const int floor = c.hand8 ? 8 : 0;
     if (c.resumed) {
-      EXPECT_EQ(pp().player1Name, "Zed") << what;
-      EXPECT_EQ(pp().player1Score, std::max(c.score1, floor)) << what;
-      EXPECT_EQ(pp().player2Score, std::max(c.score2, floor)) << what;
+      EXPECT_EQ(table().name(1), "Zed") << what;
+      EXPECT_EQ(table().score(1), std::max(c.score1, floor)) << what;
+      EXPECT_EQ(table().score(2), std::max(c.score2, floor)) << what;
       EXPECT_FALSE(std::filesystem::exists(dir_ + "/log.txt")) << what;
     } else {
-      EXPECT_EQ(pp().player1Name, "Ann") << what;
-      EXPECT_EQ(pp().player2Name, "Bob") << what;
-      EXPECT_EQ(pp().player1Score, floor) << what;
-      EXPECT_EQ(pp().player2Score, floor) << what;
+      EXPECT_EQ(table().name(1), "Ann") << what;
+      EXPECT_EQ(table().name(2), "Bob") << what;
+      EXPECT_EQ(table().score(1), floor) << what;
+      EXPECT_EQ(table().score(2), floor) << what;
       std::ifstream log(dir_ + "/log.txt");
       std::stringstream lines;
       lines << log.rdbuf();
@@ -421,11 +417,11 @@ TEST_F(HandEnd, SaveWithImpossibleHandCountsIsNotResumed) {
     PressStartAndDeal();
     int host = 0, client = 0;
     for (int s = 1; s <= 10; ++s) {
-      host += PassPlay::HostCard[s] != 0;
-      client += PassPlay::ClientCard[s] != 0;
+      host += table().side(1).card[s] != 0;
+      client += table().side(2).card[s] != 0;
     }
-    EXPECT_EQ(host, 10 - pp().player1Score) << what;
-    EXPECT_EQ(client, 10 - pp().player2Score) << what;
+    EXPECT_EQ(host, table().slotCount(1)) << what;
+    EXPECT_EQ(client, table().slotCount(2)) << what;
   }
 }
 
