@@ -2,7 +2,6 @@
 // deck, the face-up flags and images, the re-stack and re-deal, and what can be
 // taken afterwards.
 #include <algorithm>
-#include <cstdio>
 #include <set>
 #include <vector>
 
@@ -11,12 +10,6 @@
 
 namespace {
 
-std::string Slot(const char* side, int s) {
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "%s%02d", side, s);
-  return buf;
-}
-
 class Reshuffle : public TableFixture {
  protected:
   void Deal(int score1, int score2, int controllingPlayer) {
@@ -24,22 +17,21 @@ class Reshuffle : public TableFixture {
     prefs().setString("LocalPlayType", "PassAndPlay");
     if (score1 + score2 > 0) Utilities::SetMidGame("Y", "Ann", "Bob", score1, score2);
     Open();
-    PassPlay::controllingPlayer = controllingPlayer;
+    table().setControllingPlayer(controllingPlayer);
     PressStartAndDeal();
     Frames(120);  // the turn's re-layout
   }
 
-  int H() { return 10 - pp().player1Score; }
-  int C() { return 10 - pp().player2Score; }
+  int H() { return table().slotCount(1); }
+  int C() { return table().slotCount(2); }
 
   // A slot card turned face up by a placement earlier in the hand.
   void TurnFaceUp(int player, int s) {
-    const int k = (player == 1 ? PassPlay::HostCard : PassPlay::ClientCard)[s];
-    (player == 1 ? PassPlay::HostFaceUp : PassPlay::ClientFaceUp)[s] = true;
-    (player == 1 ? PassPlay::HostCardFaceValue : PassPlay::ClientCardFaceValue)[s] =
-        PassPlay::CardFaceValue[PassPlay::myDeck[k]];
-    PassPlay::CardFaceUp[k] = true;
-    pp().CardSprites[k]->setSprite(pp().CardImages[PassPlay::myDeck[k]]);
+    const int k = table().side(player).card[s];
+    table().setSlotFaceUp(player, s, true);
+    table().setSlotFaceValue(player, s, table().face(k));
+    table().setFaceUp(k, true);
+    pp().CardSprites[k]->setSprite(pp().CardImages[table().cardAt(k)]);
   }
 
   // The draw pile played out: every card left in it lies on the discard pile, face
@@ -47,16 +39,16 @@ class Reshuffle : public TableFixture {
   void EmptyTheDrawPile() {
     int top = 0;
     for (int k = 1; k <= 52; ++k) {
-      if (PassPlay::myDeckStatus[k] != "undealt") continue;
-      if (top != 0) PassPlay::myDeckStatus[top] = "Discarded";
-      PassPlay::myDeckStatus[k] = "DiscardSlot";
-      PassPlay::CardFaceUp[k] = true;
-      pp().CardSprites[k]->setSprite(pp().CardImages[PassPlay::myDeck[k]]);
+      if (table().status(k) != "undealt") continue;
+      if (top != 0) table().setStatus(top, "Discarded");
+      table().setStatus(k, "DiscardSlot");
+      table().setFaceUp(k, true);
+      pp().CardSprites[k]->setSprite(pp().CardImages[table().cardAt(k)]);
       pp().CardObjects[k]->setLocalPosition({pp().discardPositionX, pp().discardPositionY, 0});
       top = k;
     }
-    PassPlay::currentCardInDiscardStack = top;
-    PassPlay::lastCardDrawnFromStack = 52;
+    table().setDiscardTop(top);
+    table().setLastDrawn(52);
   }
 
   // Starts the turn on the empty draw pile, runs the reshuffle to its hand-over and
@@ -66,66 +58,63 @@ class Reshuffle : public TableFixture {
     std::vector<int> expected;  // card identities by new deck position
     std::set<int> faceUp;       // new positions of face-up slot cards
     for (int s = 1; s <= h; ++s) {
-      expected.push_back(PassPlay::myDeck[PassPlay::HostCard[s]]);
-      if (PassPlay::HostFaceUp[s]) faceUp.insert(s);
+      expected.push_back(table().cardAt(table().side(1).card[s]));
+      if (table().side(1).faceUp[s]) faceUp.insert(s);
     }
     for (int s = 1; s <= c; ++s) {
-      expected.push_back(PassPlay::myDeck[PassPlay::ClientCard[s]]);
-      if (PassPlay::ClientFaceUp[s]) faceUp.insert(h + s);
+      expected.push_back(table().cardAt(table().side(2).card[s]));
+      if (table().side(2).faceUp[s]) faceUp.insert(h + s);
     }
     for (int k = 1; k <= 52; ++k)
-      if (PassPlay::myDeckStatus[k].rfind("Host", 0) != 0 &&
-          PassPlay::myDeckStatus[k].rfind("Client", 0) != 0)
-        expected.push_back(PassPlay::myDeck[k]);
-    const auto hostValues = PassPlay::HostCardFaceValue;
-    const auto clientValues = PassPlay::ClientCardFaceValue;
+      if (table().status(k).rfind("Host", 0) != 0 && table().status(k).rfind("Client", 0) != 0)
+        expected.push_back(table().cardAt(k));
+    const auto hostValues = table().side(1).faceValue;
+    const auto clientValues = table().side(2).faceValue;
 
-    PassPlay::currentStep = "Step07GetReadyToPlay";
-    PassPlay::actionMethod = true;
+    table().setStep("Step07GetReadyToPlay");
+    table().setGateOpen(true);
     Frames(1);
     EXPECT_EQ(text("StatusText"), "Reshuffling Remaining Cards - Please Wait");
-    EXPECT_TRUE(pp().inReshuffleMode);
+    EXPECT_TRUE(table().reshuffling());
     const int frames = FramesUntil(
-        [] { return PassPlay::currentStep == "Step07GetReadyToPlay" && PassPlay::actionMethod; });
+        [this] { return table().step() == "Step07GetReadyToPlay" && table().gateOpen(); });
     EXPECT_GE(frames, 0);
 
     PassPlay& t = pp();
-    EXPECT_EQ(PassPlay::lastCardDrawnFromStack, h + c);
-    EXPECT_EQ(t.totalCardsInDeck, 52);
-    EXPECT_EQ(PassPlay::currentCardInActiveSlot, 0);
-    EXPECT_EQ(PassPlay::currentCardInDiscardStack, 0);
-    std::vector<int> deck(PassPlay::myDeck.begin() + 1, PassPlay::myDeck.end());
+    EXPECT_EQ(table().lastDrawn(), h + c);
+    EXPECT_EQ(table().cardsInDeck(), 52);
+    EXPECT_EQ(table().active(), 0);
+    EXPECT_EQ(table().discardTop(), 0);
+    std::vector<int> deck = table().deck();
     EXPECT_EQ(deck, expected);
     std::sort(deck.begin(), deck.end());
     for (int i = 0; i < 52; ++i) EXPECT_EQ(deck[i], i + 1) << "every card exactly once";
 
     const engine::SpriteId back = t.BackImages[t.selectedBackColor];
     for (int s = 1; s <= 10; ++s) {
-      EXPECT_EQ(PassPlay::HostCard[s], s <= h ? s : 0) << s;
-      EXPECT_EQ(PassPlay::ClientCard[s], s <= c ? h + s : 0) << s;
-      EXPECT_EQ(PassPlay::HostCardFaceValue[s], hostValues[s]) << s;
-      EXPECT_EQ(PassPlay::ClientCardFaceValue[s], clientValues[s]) << s;
+      EXPECT_EQ(table().side(1).card[s], s <= h ? s : 0) << s;
+      EXPECT_EQ(table().side(2).card[s], s <= c ? h + s : 0) << s;
+      EXPECT_EQ(table().side(1).faceValue[s], hostValues[s]) << s;
+      EXPECT_EQ(table().side(2).faceValue[s], clientValues[s]) << s;
     }
     for (int k = 1; k <= 52; ++k) {
       const bool host = k <= h, client = !host && k <= h + c;
       const int s = host ? k : k - h;
-      const std::string status = host     ? Slot("HostSlot", s)
-                                 : client ? Slot("ClientSlot", s)
+      const std::string status = host     ? TableProbe::slotStatus(1, s)
+                                 : client ? TableProbe::slotStatus(2, s)
                                           : std::string("undealt");
-      EXPECT_EQ(PassPlay::myDeckStatus[k], status) << k;
+      EXPECT_EQ(table().status(k), status) << k;
       const bool up = faceUp.count(k) > 0;
-      EXPECT_EQ(PassPlay::CardFaceUp[k], up) << k;
-      EXPECT_EQ(t.CardSprites[k]->sprite(), up ? t.CardImages[PassPlay::myDeck[k]] : back) << k;
+      EXPECT_EQ(table().faceUp(k), up) << k;
+      EXPECT_EQ(t.CardSprites[k]->sprite(), up ? t.CardImages[table().cardAt(k)] : back) << k;
       const engine::Object* view = t.CardObjects[k];
       EXPECT_TRUE(view->visible()) << k;
       if (host || client) {
         const bool large = host ? hostLarge : !hostLarge;
-        const auto& xs = host ? (large ? t.PlayerLargeX : t.PlayerSmallX)
-                              : (large ? t.OpponentLargeX : t.OpponentSmallX);
-        const auto& ys = host ? (large ? t.PlayerLargeY : t.PlayerSmallY)
-                              : (large ? t.OpponentLargeY : t.OpponentSmallY);
-        EXPECT_EQ(view->localPosition().x, xs[s]) << k;
-        EXPECT_EQ(view->localPosition().y, ys[s]) << k;
+        const engine::Vec2 place = table().slotPlace(
+            host ? 1 : 2, s, large ? TableProbe::Row::Large : TableProbe::Row::Small);
+        EXPECT_EQ(view->localPosition().x, place.x) << k;
+        EXPECT_EQ(view->localPosition().y, place.y) << k;
         EXPECT_EQ(view->localScale().x, large ? 1.0f : 0.5f) << k;
         EXPECT_EQ(t.CardLabels[k]->text(), " ") << k;
       } else {
@@ -134,11 +123,11 @@ class Reshuffle : public TableFixture {
         EXPECT_EQ(view->localScale().x, 1.0f) << k;
       }
     }
-    EXPECT_EQ(t.cardsInMotion, 0);
+    EXPECT_EQ(table().cardsInMotion(), 0);
 
     // The turn starts on the full draw pile.
     Frames(1);
-    EXPECT_EQ(PassPlay::currentStep, "Step08DrawACard");
+    EXPECT_EQ(table().step(), "Step08DrawACard");
     return frames;
   }
 };
@@ -162,7 +151,7 @@ TEST_F(Reshuffle, RebuildsTheDeckFromTheSlotsAndEverythingElse) {
     Deal(c.score1, c.score2, c.controllingPlayer);
     for (int s : c.faceUpHost) TurnFaceUp(1, s);
     for (int s : c.faceUpClient) TurnFaceUp(2, s);
-    if (c.hostSlotOneSmall) pp().CardObjects[PassPlay::HostCard[1]]->setLocalScale(0.5f);
+    if (c.hostSlotOneSmall) pp().CardObjects[table().side(1).card[1]]->setLocalScale(0.5f);
     EmptyTheDrawPile();
     RunReshuffle(c.hostLarge);
   }
@@ -176,16 +165,16 @@ TEST_F(Reshuffle, DiscardPileIsEmptyAndTheNextDrawTakesTheFirstReturnedCard) {
   RunReshuffle(true);
   EXPECT_EQ(pp().GetCardWithStatus("DiscardSlot"), 0);
   Tap("DiscardImage");  // no card lies there any more
-  EXPECT_EQ(PassPlay::currentStep, "Step08DrawACard");
-  PassPlay::currentStep = "Step11MoveDiscardToActive";
-  PassPlay::actionMethod = true;
+  EXPECT_EQ(table().step(), "Step08DrawACard");
+  table().setStep("Step11MoveDiscardToActive");
+  table().setGateOpen(true);
   Frames(1);
-  EXPECT_EQ(PassPlay::currentStep, "Step08DrawACard");
-  EXPECT_EQ(PassPlay::currentCardInActiveSlot, 0);
+  EXPECT_EQ(table().step(), "Step08DrawACard");
+  EXPECT_EQ(table().active(), 0);
 
   Tap("Card21");
-  EXPECT_EQ(PassPlay::currentCardInActiveSlot, 21);
-  EXPECT_EQ(PassPlay::myDeckStatus[21], "ActiveSlot");
+  EXPECT_EQ(table().active(), 21);
+  EXPECT_EQ(table().status(21), "ActiveSlot");
 }
 
 TEST_F(Reshuffle, TwoReshufflesInOneSceneEachLeaveEveryCardOnce) {
@@ -225,18 +214,20 @@ TEST_F(Reshuffle, Pacing) {
     Open();
     PressStartAndDeal();
     EmptyTheDrawPile();
-    PassPlay::currentStep = "Step07GetReadyToPlay";
-    PassPlay::actionMethod = true;
+    table().setStep("Step07GetReadyToPlay");
+    table().setGateOpen(true);
     Frames(1);  // the first view is stacked in this frame
-    EXPECT_EQ(FramesUntil([&] { return pp().cardsInMotion > 0; }), c.firstFlight) << c.speedFactor;
+    EXPECT_EQ(FramesUntil([&] { return table().cardsInMotion() > 0; }), c.firstFlight)
+        << c.speedFactor;
     // Re-stacked: one slanted stack at full size, the slot cards too.
     for (int k = 1; k <= 52; ++k) {
       const auto p = pp().CardObjects[k]->localPosition();
       EXPECT_NEAR(p.x, pp().drawPositionX + 0.125f * (53 - k), 1e-4) << k;
       EXPECT_EQ(pp().CardObjects[k]->localScale().x, 1.0f) << k;
     }
-    EXPECT_EQ(FramesUntil([&] { return pp().cardsInMotion > 1; }), c.nextFlight) << c.speedFactor;
-    EXPECT_EQ(FramesUntil([] { return PassPlay::actionMethod; }), c.handOver) << c.speedFactor;
+    EXPECT_EQ(FramesUntil([&] { return table().cardsInMotion() > 1; }), c.nextFlight)
+        << c.speedFactor;
+    EXPECT_EQ(FramesUntil([this] { return table().gateOpen(); }), c.handOver) << c.speedFactor;
   }
 }
 
