@@ -16,23 +16,24 @@ using engine::Key;
 class Keyboard : public TableFixture {
  public:  // the cases' set-ups use these too
   using TableFixture::pp;
+  using TableFixture::table;
   using TableFixture::Tap;
 
   // A dealt first hand of pass and play (or against the computer), player 1 to draw;
   // player 1 holds 10 - hostScore slots.
   void Deal(int hostScore = 0, const char* difficulty = nullptr) {
     OpenGame(difficulty);
-    pp().player1Score = hostScore;
+    table().setScore(1, hostScore);
     PressStartAndDeal();
   }
   // Player 1 draws the top of the draw pile and may now play the active card.
   void DrawToPlay() {
-    Tap(CardName(PassPlay::lastCardDrawnFromStack + 1));
+    Tap(CardName(table().drawTop()));
     ASSERT_TRUE(RunUntil("Step12PlayOrDiscardACard"));
   }
   // Lays card view k on the discard pile as its top card.
   void PutOnDiscardPile(int k) {
-    PassPlay::currentCardInDiscardStack = k;
+    table().setDiscardTop(k);
     pp().CardObjects[k]->setLocalPosition({pp().discardPositionX, pp().discardPositionY, 0});
     pp().CardObjects[k]->bringToFront();
   }
@@ -58,7 +59,7 @@ class Keyboard : public TableFixture {
   }
   std::vector<int> HostSlots(int count) {
     std::vector<int> cards;
-    for (int s = 1; s <= count; ++s) cards.push_back(PassPlay::HostCard[s]);
+    for (int s = 1; s <= count; ++s) cards.push_back(table().side(1).card[s]);
     return cards;
   }
   // The card under the ring, 0 when the ring is hidden; checks that they agree.
@@ -91,7 +92,7 @@ TEST_F(Keyboard, ChoosableCardsPerStep) {
       {"draw step, draw pile empty: the discard only", 0,
        [](Keyboard& t) {
          t.PutOnDiscardPile(30);
-         PassPlay::lastCardDrawnFromStack = t.pp().totalCardsInDeck;
+         t.table().setLastDrawn(t.table().cardsInDeck());
        },
        [](Keyboard&) { return std::vector<int>{30}; }},
       {"play step, ten slots", 0, [](Keyboard& t) { t.DrawToPlay(); },
@@ -101,31 +102,32 @@ TEST_F(Keyboard, ChoosableCardsPerStep) {
       {"play step, player 2 of pass and play: its own slots", 0,
        [](Keyboard& t) {
          t.DrawToPlay();
-         PassPlay::controllingPlayer = 2;
+         t.table().setControllingPlayer(2);
        },
-       [](Keyboard&) {
-         return std::vector<int>(PassPlay::ClientCard.begin() + 1, PassPlay::ClientCard.end());
+       [](Keyboard& t) {
+         const auto slots = t.table().side(2).card;
+         return std::vector<int>(slots.begin() + 1, slots.end());
        }},
-      {"card clicks off", 0, [](Keyboard&) { PassPlay::readyForCardClick = false; },
+      {"card clicks off", 0, [](Keyboard& t) { t.table().setWaitsForClick(false); },
        [](Keyboard&) { return std::vector<int>{}; }},
       {"the computer controls", 0,
-       [](Keyboard&) {
-         PassPlay::isComputer = true;
-         PassPlay::controllingPlayer = 2;
+       [](Keyboard& t) {
+         t.table().setOpponentIsComputer(true);
+         t.table().setControllingPlayer(2);
        },
        [](Keyboard&) { return std::vector<int>{}; }},
       {"the leave dialog is open", 0, [](Keyboard& t) { t.Tap("LeaveButton"); },
        [](Keyboard&) { return std::vector<int>{}; }},
       {"a step that waits for no card", 0,
-       [](Keyboard&) { PassPlay::currentStep = "Step09MoveDrawToActiveChecking"; },
+       [](Keyboard& t) { t.table().setStep("Step09MoveDrawToActiveChecking"); },
        [](Keyboard&) { return std::vector<int>{}; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Deal(c.hostScore);
-    ASSERT_EQ(PassPlay::lastCardDrawnFromStack, 20 - c.hostScore);
+    ASSERT_EQ(table().lastDrawn(), 20 - c.hostScore);
     c.setUp(*this);
-    pp().readyForUpdate = false;  // the frame driver would act on the state set here
+    table().pauseSteps();  // the frame driver would act on the state set here
     EXPECT_EQ(Choosable(), c.want(*this));
     // The ring shows only where the focus can go.
     Press(Key::Tab);
@@ -153,7 +155,7 @@ TEST_F(Keyboard, TabCyclesAndArrowsFollowTheRows) {
   EXPECT_EQ(Ringed(), 21);  // the piles are one line
 
   // The play step offers other cards: the focus starts afresh on slot 1.
-  PassPlay::currentCardInDiscardStack = 0;
+  table().setDiscardTop(0);
   DrawToPlay();
   EXPECT_EQ(Ringed(), 0);
   struct Move {
@@ -169,7 +171,7 @@ TEST_F(Keyboard, TabCyclesAndArrowsFollowTheRows) {
   };
   for (const Move& m : moves) {
     Press(m.key, m.shift);
-    EXPECT_EQ(Ringed(), PassPlay::HostCard[m.slot])
+    EXPECT_EQ(Ringed(), table().side(1).card[m.slot])
         << engine::keyPressName({m.key, m.shift}) << " to slot " << m.slot;
   }
 }
@@ -178,17 +180,17 @@ TEST_F(Keyboard, ArrowsWithThreeSlotsStayOnTheirLine) {
   Deal(7);
   DrawToPlay();
   Press(Key::Down);
-  EXPECT_EQ(Ringed(), PassPlay::HostCard[1]);
+  EXPECT_EQ(Ringed(), table().side(1).card[1]);
   Press(Key::Down);
-  EXPECT_EQ(Ringed(), PassPlay::HostCard[1]);
+  EXPECT_EQ(Ringed(), table().side(1).card[1]);
   Press(Key::Left);
-  EXPECT_EQ(Ringed(), PassPlay::HostCard[1]);
+  EXPECT_EQ(Ringed(), table().side(1).card[1]);
   Press(Key::Right);
   Press(Key::Right);
   Press(Key::Right);
-  EXPECT_EQ(Ringed(), PassPlay::HostCard[3]);
+  EXPECT_EQ(Ringed(), table().side(1).card[3]);
   Press(Key::Tab);
-  EXPECT_EQ(Ringed(), PassPlay::HostCard[1]);
+  EXPECT_EQ(Ringed(), table().side(1).card[1]);
 }
 
 TEST_F(Keyboard, NeighbourOnTwoLinesOfFive) {
@@ -238,21 +240,21 @@ TEST_F(Keyboard, ReturnChoosesTheFocusedCardAsAClickDoes) {
     for (int byKey = 0; byKey < 2; ++byKey) {
       platform::seedRandom(12345);
       Deal();
-      PassPlay::chosenCard = 0;
+      table().setChosen(0);
       if (c.discard != 0) PutOnDiscardPile(c.discard);
       if (c.play) DrawToPlay();
       for (int i = 0; i < c.tabs; ++i) Press(Key::Tab);
       const int focused = Ringed();
       ASSERT_NE(focused, 0);
-      PassPlay::actionMethod = false;
-      pp().readyForUpdate = false;  // only the input's own change is compared
+      table().setGateOpen(false);
+      table().pauseSteps();  // only the input's own change is compared
       if (byKey == 1)
         Press(Key::Return);
       else
         Tap(CardName(focused));
-      outcome[byKey] = {PassPlay::currentStep, PassPlay::chosenCard, PassPlay::actionMethod,
-                        PassPlay::readyForCardClick};
-      EXPECT_EQ(PassPlay::currentStep, c.step);
+      outcome[byKey] = {table().step(), table().chosen(), table().gateOpen(),
+                        table().waitsForClick()};
+      EXPECT_EQ(table().step(), c.step);
       EXPECT_EQ(Ringed(), 0);  // nothing to choose while the move is made
     }
     EXPECT_TRUE(outcome[0] == outcome[1]) << outcome[0].step << " " << outcome[1].step;
@@ -265,36 +267,36 @@ TEST_F(Keyboard, ReturnChoosesTheFocusedCardAsAClickDoes) {
   Press(Key::Return);
   ASSERT_TRUE(RunUntil("Step14PlaceActiveInSlot"));
   ASSERT_TRUE(RunUntil("Step12PlayOrDiscardACard"));
-  EXPECT_EQ(Ringed(), PassPlay::HostCard[1]);
+  EXPECT_EQ(Ringed(), table().side(1).card[1]);
 }
 
 TEST_F(Keyboard, ReturnWithoutFocusPressesTheActionButton) {
   OpenGame(nullptr);
-  ASSERT_EQ(PassPlay::currentStep, "Step02StartGame");
+  ASSERT_EQ(table().step(), "Step02StartGame");
   Press(Key::Return);  // "Start Game"
-  EXPECT_NE(PassPlay::currentStep, "Step02StartGame");
+  EXPECT_NE(table().step(), "Step02StartGame");
   ASSERT_TRUE(RunUntil("Step08DrawACard"));
   Press(Key::Return);  // the button is hidden while a card is to be drawn
-  EXPECT_EQ(PassPlay::currentStep, "Step08DrawACard");
+  EXPECT_EQ(table().step(), "Step08DrawACard");
   DrawToPlay();
   ASSERT_EQ(text("ActionButtonText"), "Discard");
   Press(Key::Return);
-  EXPECT_EQ(PassPlay::currentStep, "Step13MoveActiveToDiscard");
+  EXPECT_EQ(table().step(), "Step13MoveActiveToDiscard");
 
   // While the computer controls, Return is refused as the button's press is.
   ASSERT_TRUE(RunUntil("Step08DrawACard"));
-  PassPlay::isComputer = true;
-  PassPlay::controllingPlayer = 2;
-  pp().readyForUpdate = false;
-  PassPlay::currentStep = "Step12PlayOrDiscardACard";
+  table().setOpponentIsComputer(true);
+  table().setControllingPlayer(2);
+  table().pauseSteps();
+  table().setStep("Step12PlayOrDiscardACard");
   obj("ActionButtonObject")->setActive(true);
   Press(Key::Return);
-  EXPECT_EQ(PassPlay::currentStep, "Step12PlayOrDiscardACard");
+  EXPECT_EQ(table().step(), "Step12PlayOrDiscardACard");
   // An unpressable button is not pressed either.
-  PassPlay::isComputer = false;
+  table().setOpponentIsComputer(false);
   pp().ActionButton->setInteractable(false);
   Press(Key::Return);
-  EXPECT_EQ(PassPlay::currentStep, "Step12PlayOrDiscardACard");
+  EXPECT_EQ(table().step(), "Step12PlayOrDiscardACard");
 }
 
 TEST_F(Keyboard, EscapeOpensAndClosesTheLeaveDialog) {
@@ -308,7 +310,7 @@ TEST_F(Keyboard, EscapeOpensAndClosesTheLeaveDialog) {
   // While it asks, neither the focus keys, Return nor Space move anything.
   for (Key k : {Key::Tab, Key::Right, Key::Return, Key::Space}) {
     Press(k);
-    EXPECT_EQ(PassPlay::currentStep, "Step08DrawACard") << engine::keyName(k);
+    EXPECT_EQ(table().step(), "Step08DrawACard") << engine::keyName(k);
     EXPECT_EQ(Ringed(), 0);
   }
   Press(Key::Escape);
@@ -316,12 +318,12 @@ TEST_F(Keyboard, EscapeOpensAndClosesTheLeaveDialog) {
   EXPECT_EQ(SceneNumber(), 2);
   EXPECT_EQ(Ringed(), 21);  // the focus comes back where it was
   Press(Key::Space);
-  EXPECT_EQ(PassPlay::currentStep, "Step09MoveDrawToActive");
+  EXPECT_EQ(table().step(), "Step09MoveDrawToActive");
   // Nor Return on the "Discard" button while it asks.
   ASSERT_TRUE(RunUntil("Step12PlayOrDiscardACard"));
   Press(Key::Escape);
   Press(Key::Return);
-  EXPECT_EQ(PassPlay::currentStep, "Step12PlayOrDiscardACard");
+  EXPECT_EQ(table().step(), "Step12PlayOrDiscardACard");
   Press(Key::Escape);
   // No dialog while the Leave button is not offered.
   obj("LeaveButton")->setActive(false);
@@ -333,13 +335,13 @@ TEST_F(Keyboard, TheComputersTurnShowsNoRing) {
   Deal(0, "Easy");
   Press(Key::Tab);
   ASSERT_EQ(Ringed(), 21);
-  pp().readyForUpdate = false;  // the person's step, with the computer in control
-  PassPlay::controllingPlayer = 2;
+  table().pauseSteps();  // the person's step, with the computer in control
+  table().setControllingPlayer(2);
   Frames(1);
   EXPECT_EQ(Ringed(), 0);
   Press(Key::Return);
   Press(Key::Space);
-  EXPECT_EQ(PassPlay::currentStep, "Step08DrawACard");
+  EXPECT_EQ(table().step(), "Step08DrawACard");
 }
 
 }  // namespace
