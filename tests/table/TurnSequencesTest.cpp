@@ -15,14 +15,14 @@ class TurnSequences : public TableFixture {
   }
   // Draws the top card of the draw pile and waits for the play-or-discard step.
   int Draw() {
-    PassPlay::currentStep = "Step09MoveDrawToActive";
+    table().setStep("Step09MoveDrawToActive");
     EXPECT_TRUE(RunUntil("Step12PlayOrDiscardACard"));
-    return PassPlay::currentCardInActiveSlot;
+    return table().active();
   }
   // Discards the active card (the frame driver opens the gate) and waits for the
   // hand-over, before its handler runs.
   void Discard() {
-    PassPlay::currentStep = "Step13MoveActiveToDiscard";
+    table().setStep("Step13MoveActiveToDiscard");
     EXPECT_TRUE(RunUntil("Step20ReadyToSwitchPlayersMidHand"));
   }
   engine::Vec3 At(int k) { return pp().CardObjects[k]->localPosition(); }
@@ -61,17 +61,16 @@ TEST_F(TurnSequences, EachMoveTakesTheFramesOfItsWaits) {
   for (const auto& c : cases) {
     Deal(c.difficulty);
     PassPlay& t = pp();
-    PassPlay::controllingPlayer = c.mover;
-    const auto& slots = c.mover == 1 ? PassPlay::HostCard : PassPlay::ClientCard;
+    table().setControllingPlayer(c.mover);
     // The drawn card is a 7, which fits slot 7 (face down since the deal).
-    PutCard(PassPlay::lastCardDrawnFromStack + 1, 7);
-    const int slotCard = slots[7];
+    PutCard(table().drawTop(), 7);
+    const int slotCard = table().side(c.mover).card[7];
     int frames = -1, moved = 0;
     switch (c.move) {
       case Move::Draw:
-        PassPlay::currentStep = "Step09MoveDrawToActive";
+        table().setStep("Step09MoveDrawToActive");
         frames = FramesToStep("Step12PlayOrDiscardACard");
-        moved = PassPlay::currentCardInActiveSlot;
+        moved = table().active();
         EXPECT_NEAR(At(moved).x, t.activePositionX, 1e-3) << c.what;
         EXPECT_NEAR(At(moved).y, t.activePositionY, 1e-3) << c.what;
         break;
@@ -79,16 +78,16 @@ TEST_F(TurnSequences, EachMoveTakesTheFramesOfItsWaits) {
         moved = Draw();
         Discard();
         // The discard pile's top comes back, without waiting for the other player.
-        PassPlay::currentStep = "Step11MoveDiscardToActive";
-        PassPlay::actionMethod = true;
+        table().setStep("Step11MoveDiscardToActive");
+        table().setGateOpen(true);
         frames = FramesToStep("Step12PlayOrDiscardACard");
-        EXPECT_EQ(PassPlay::currentCardInActiveSlot, moved) << c.what;
+        EXPECT_EQ(table().active(), moved) << c.what;
         EXPECT_NEAR(At(moved).x, t.activePositionX, 1e-3) << c.what;
         EXPECT_NEAR(At(moved).y, t.activePositionY, 1e-3) << c.what;
         break;
       case Move::Discard:
         moved = Draw();
-        PassPlay::currentStep = "Step13MoveActiveToDiscard";
+        table().setStep("Step13MoveActiveToDiscard");
         frames = FramesToStep("Step20ReadyToSwitchPlayersMidHand");
         EXPECT_EQ(At(moved).x, t.discardPositionX) << c.what;
         EXPECT_EQ(At(moved).y, t.discardPositionY) << c.what;
@@ -96,11 +95,11 @@ TEST_F(TurnSequences, EachMoveTakesTheFramesOfItsWaits) {
       case Move::Swap: {
         moved = Draw();
         const engine::Vec3 slotPlace = At(slotCard), activePlace = At(moved);
-        PassPlay::chosenCard = slotCard;
-        PassPlay::currentStep = "Step14PlaceActiveInSlot";
-        PassPlay::actionMethod = true;
+        table().setChosen(slotCard);
+        table().setStep("Step14PlaceActiveInSlot");
+        table().setGateOpen(true);
         frames = FramesToStep("Step15ReorderCards");
-        EXPECT_EQ(slots[7], moved) << c.what;
+        EXPECT_EQ(table().side(c.mover).card[7], moved) << c.what;
         EXPECT_EQ(At(moved).x, slotPlace.x) << c.what;
         EXPECT_EQ(At(moved).y, slotPlace.y) << c.what;
         EXPECT_EQ(At(slotCard).x, activePlace.x) << c.what;
@@ -132,37 +131,37 @@ TEST_F(TurnSequences, DiscardPressNamesTheStepAndTheDriverOpensTheGate) {
     int a = Draw();
     if (c.takeBack) {
       Discard();
-      PassPlay::currentStep = "Step11MoveDiscardToActive";
-      PassPlay::actionMethod = true;
+      table().setStep("Step11MoveDiscardToActive");
+      table().setGateOpen(true);
       ASSERT_TRUE(RunUntil("Step12PlayOrDiscardACard")) << c.what;
-      EXPECT_FALSE(PassPlay::actionMethod) << c.what;
-      a = PassPlay::currentCardInActiveSlot;
+      EXPECT_FALSE(table().gateOpen()) << c.what;
+      a = table().active();
     }
     EXPECT_TRUE(obj("ActionButtonObject")->visible()) << c.what;
     EXPECT_TRUE(pp().ActionButton->interactable()) << c.what;
     EXPECT_EQ(text("ActionButtonObject"), "Discard") << c.what;
     Frames(3);  // a person takes a moment: nothing moves meanwhile
-    EXPECT_EQ(PassPlay::currentStep, "Step12PlayOrDiscardACard") << c.what;
-    const bool gate = PassPlay::actionMethod;
+    EXPECT_EQ(table().step(), "Step12PlayOrDiscardACard") << c.what;
+    const bool gate = table().gateOpen();
 
     if (c.space) {
       KeyDown(engine::Key::Space);
     } else {
       engine_->deliverClick(obj("ActionButtonObject")->worldCenter());
-      EXPECT_EQ(PassPlay::currentStep, "Step13MoveActiveToDiscard") << c.what;
-      EXPECT_EQ(PassPlay::actionMethod, gate) << c.what;  // the press leaves the gate alone
+      EXPECT_EQ(table().step(), "Step13MoveActiveToDiscard") << c.what;
+      EXPECT_EQ(table().gateOpen(), gate) << c.what;  // the press leaves the gate alone
       Frames(1);
     }
     Frames(1);
     EXPECT_EQ(text("StatusText"), "Discarding The Active Card") << c.what;
-    EXPECT_EQ(PassPlay::currentCardInDiscardStack, a) << c.what;
-    EXPECT_EQ(PassPlay::currentCardInActiveSlot, 0) << c.what;
-    EXPECT_EQ(PassPlay::myDeckStatus[a], "DiscardSlot") << c.what;
+    EXPECT_EQ(table().discardTop(), a) << c.what;
+    EXPECT_EQ(table().active(), 0) << c.what;
+    EXPECT_EQ(table().status(a), "DiscardSlot") << c.what;
     ASSERT_TRUE(RunUntil("Step20ReadyToSwitchPlayersMidHand")) << c.what;
     EXPECT_EQ(At(a).x, pp().discardPositionX) << c.what;
     EXPECT_EQ(At(a).y, pp().discardPositionY) << c.what;
     EXPECT_FALSE(obj("ActionButtonObject")->visible()) << c.what;
-    EXPECT_FALSE(PassPlay::readyForCardClick) << c.what;
+    EXPECT_FALSE(table().waitsForClick()) << c.what;
   }
 }
 
