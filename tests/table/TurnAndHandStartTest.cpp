@@ -12,10 +12,10 @@ using TurnAndHandStart = TableFixture;
 // carry their own face value; the wild rank is Jack).
 TEST_F(TurnAndHandStart, ComputerCountsItsCardsAfreshEachTurn) {
   OpenGame("Easy");
-  PassPlay::controllingPlayer = 2;  // the computer starts this hand
+  table().setControllingPlayer(2);  // the computer starts this hand
   ASSERT_TRUE(RunUntil("Step07GetReadyToPlay"));
   // Player 2's slots 1 to 10 hold positions 11 to 20; the draw pile starts at 21.
-  ASSERT_EQ(PassPlay::ClientCard[3], 13);
+  ASSERT_EQ(table().side(2).card[3], 13);
   PutCard(21, 3);   // drawn first: fits slot 3 ...
   PutCard(13, 5);   // ... which holds a 5, for slot 5 ...
   PutCard(15, 7);   // ... which holds a 7: the third card, discarded
@@ -23,26 +23,26 @@ TEST_F(TurnAndHandStart, ComputerCountsItsCardsAfreshEachTurn) {
   PutCard(23, 8);   // the computer's next draw fits slot 8
 
   ASSERT_TRUE(RunUntil("Step20ReadyToSwitchPlayersMidHand"));
-  EXPECT_EQ(pp().numberOfCardsPlayed, 2);
-  EXPECT_EQ(PassPlay::ClientCard[3], 21);
-  EXPECT_EQ(PassPlay::ClientCard[5], 13);
-  EXPECT_EQ(PassPlay::currentCardInDiscardStack, 15);
+  EXPECT_EQ(table().cardsPlayed(), 2);
+  EXPECT_EQ(table().side(2).card[3], 21);
+  EXPECT_EQ(table().side(2).card[5], 13);
+  EXPECT_EQ(table().discardTop(), 15);
 
   // Player 1 draws and discards at once.
   ASSERT_TRUE(RunUntil("Step08DrawACard"));
-  ASSERT_EQ(PassPlay::controllingPlayer, 1);
+  ASSERT_EQ(table().controllingPlayer(), 1);
   KeyDown(engine::Key::Space);
   ASSERT_TRUE(RunUntil("Step12PlayOrDiscardACard"));
   KeyDown(engine::Key::Space);
   ASSERT_TRUE(RunUntil("Step20ReadyToSwitchPlayersMidHand"));
-  EXPECT_EQ(PassPlay::currentCardInDiscardStack, 22);
+  EXPECT_EQ(table().discardTop(), 22);
 
   // The computer's next turn: it draws the 8 and places it.
   Frames(1);
-  ASSERT_EQ(PassPlay::controllingPlayer, 2);
+  ASSERT_EQ(table().controllingPlayer(), 2);
   ASSERT_TRUE(RunUntil("Step20ReadyToSwitchPlayersMidHand"));
-  EXPECT_EQ(PassPlay::ClientCard[8], 23);
-  EXPECT_GE(pp().numberOfCardsPlayed, 1);
+  EXPECT_EQ(table().side(2).card[8], 23);
+  EXPECT_GE(table().cardsPlayed(), 1);
 }
 
 // After a won hand the next hand starts from a cleared table: every card view
@@ -65,7 +65,7 @@ TEST_F(TurnAndHandStart, NextHandStartsFromAClearedTable) {
   ASSERT_TRUE(RunUntil("Step12PlayOrDiscardACard"));
   Tap("Card02");
   ASSERT_TRUE(RunUntil("Step21ReadyToSwitchPlayersMidGame"));
-  ASSERT_EQ(pp().player1Score, 9);
+  ASSERT_EQ(table().score(1), 9);
 
   // The hand's traces: cards shown, small rows, labels, a panel, the button's caption.
   PassPlay& t = pp();
@@ -86,8 +86,8 @@ TEST_F(TurnAndHandStart, NextHandStartsFromAClearedTable) {
   for (engine::Image* pile : {t.DrawImage, t.ActiveImage, t.DiscardImage})
     EXPECT_EQ(pile->sprite(), t.blankCardImage);
   for (int s = 1; s <= 10; ++s) {
-    EXPECT_EQ(PassPlay::HostCardFaceValue[s], 0) << s;
-    EXPECT_EQ(PassPlay::ClientCardFaceValue[s], 0) << s;
+    EXPECT_EQ(table().side(1).faceValue[s], 0) << s;
+    EXPECT_EQ(table().side(2).faceValue[s], 0) << s;
   }
   EXPECT_TRUE(obj("ActionButtonObject")->visible());
   EXPECT_TRUE(t.ActionButton->interactable());
@@ -97,7 +97,7 @@ TEST_F(TurnAndHandStart, NextHandStartsFromAClearedTable) {
   EXPECT_EQ(text("PlayerScore"), "9");
   EXPECT_EQ(text("OpponentScore"), "8");
   // Player 2 starts this hand, so player 1's area is dimmed.
-  EXPECT_EQ(PassPlay::controllingPlayer, 2);
+  EXPECT_EQ(table().controllingPlayer(), 2);
   EXPECT_FLOAT_EQ(t.HostBoxGC->alpha(), 0.5f);
   EXPECT_FLOAT_EQ(t.GuestBoxGC->alpha(), 1.0f);
 }
