@@ -71,23 +71,23 @@ class Celebration : public TableFixture {
 
   // Player 1 completes the hand; the frame of the hand-winner test runs.
   void WinHand() {
-    for (int s = 1; s <= 10 - pp().player1Score; ++s) {
-      PassPlay::HostCardFaceValue[s] = s;
-      PassPlay::HostFaceUp[s] = true;
+    for (int s = 1; s <= table().slotCount(1); ++s) {
+      table().setSlotFaceValue(1, s, s);
+      table().setSlotFaceUp(1, s, true);
     }
-    PassPlay::currentStep = "Step16CheckForHandWinner";
-    PassPlay::actionMethod = true;
+    table().setStep("Step16CheckForHandWinner");
+    table().setGateOpen(true);
     Frames(1);
   }
 
   // From a won hand to the deal of the next one.
   void NextHand() {
-    ASSERT_TRUE(RunUntil("Step02StartGame", 2000)) << PassPlay::currentStep;
+    ASSERT_TRUE(RunUntil("Step02StartGame", 2000)) << table().step();
     PressStartAndDeal();
   }
 
   int FramesUntilStep(const std::string& step) {
-    return FramesUntil([&] { return PassPlay::currentStep == step; }, 5000);
+    return FramesUntil([&] { return table().step() == step; }, 5000);
   }
 
   VideoScript video_;
@@ -214,9 +214,9 @@ TEST_F(Celebration, GameCelebrationRunsInRealTimeAndTheLeaveWaitAtTheSpeedSettin
   RegisterLauncher();
   ASSERT_EQ(engine::Time::timeScale(), 25.0f);
   WinHand();
-  ASSERT_EQ(PassPlay::currentStep, "Step17CheckForGameWinner");
+  ASSERT_EQ(table().step(), "Step17CheckForGameWinner");
   Frames(1);
-  ASSERT_EQ(PassPlay::currentStep, "Step17PerformFireworksChecking");
+  ASSERT_EQ(table().step(), "Step17PerformFireworksChecking");
 
   // 0.5 s at time scale 25: two frames.
   EXPECT_EQ(FramesUntil([&] { return obj("WinGameScreen")->visible(); }), 2);
@@ -250,7 +250,7 @@ TEST_F(Celebration, GameCelebrationRunsInRealTimeAndTheLeaveWaitAtTheSpeedSettin
   EXPECT_EQ(engine::Time::timeScale(), 25.0f);
   for (auto* fw : {t.Fireworks1, t.Fireworks2, t.Fireworks3, t.Fireworks4})
     EXPECT_FALSE(fw->isPlaying());
-  EXPECT_TRUE(PassPlay::actionMethod);
+  EXPECT_TRUE(table().gateOpen());
 
   // 7 s at time scale 25 is 0.28 s: 17 frames, and one more in which the step starts it.
   EXPECT_EQ(FramesUntil([&] { return SceneNumber() == 1; }), 18);
