@@ -94,30 +94,30 @@ TEST_F(GameSetup, ModeAndDifficultyComeFromThePreferences) {
     prefs().setString("GuestName", "Bob");
     Open();
     const std::string what = c.difficulty;
-    EXPECT_EQ(PassPlay::isComputer, c.computer) << what;
-    EXPECT_EQ(PassPlay::isComputerEasy, c.easy) << what;
-    EXPECT_EQ(PassPlay::isComputerMedium, c.medium) << what;
-    EXPECT_EQ(PassPlay::isComputerHard, c.hard) << what;
+    EXPECT_EQ(table().opponentIsComputer(), c.computer) << what;
+    EXPECT_EQ(table().computerIs(ComputerLevel::Easy), c.easy) << what;
+    EXPECT_EQ(table().computerIs(ComputerLevel::Medium), c.medium) << what;
+    EXPECT_EQ(table().computerIs(ComputerLevel::Hard), c.hard) << what;
     EXPECT_EQ(text("HostTypeText"), c.hostCaption) << what;
     EXPECT_EQ(text("GuestTypeText"), c.guestCaption) << what;
     EXPECT_EQ(text("PlayerName"), "Ann") << what;
     EXPECT_EQ(text("OpponentName"), c.opponentName) << what;
-    EXPECT_EQ(pp().player1Name, "Ann") << what;
-    EXPECT_EQ(pp().player2Name, c.player2Name) << what;
+    EXPECT_EQ(table().name(1), "Ann") << what;
+    EXPECT_EQ(table().name(2), c.player2Name) << what;
     EXPECT_EQ(text("ComputerPlayText"), c.computerText) << what;
-    EXPECT_EQ(pp().player1Score, 0);
-    EXPECT_EQ(pp().player2Score, 0);
+    EXPECT_EQ(table().score(1), 0);
+    EXPECT_EQ(table().score(2), 0);
   }
 }
 
 TEST_F(GameSetup, UnknownDifficultyKeepsThePreviousVisitsFlags) {
   prefs().setString("ComputerDifficulty", "Hard");
   Open();
-  ASSERT_TRUE(PassPlay::isComputerHard);
+  ASSERT_TRUE(table().computerIs(ComputerLevel::Hard));
   prefs().setString("ComputerDifficulty", "Impossible");
   Open();
-  EXPECT_TRUE(PassPlay::isComputerHard);
-  EXPECT_FALSE(PassPlay::isComputerEasy);
+  EXPECT_TRUE(table().computerIs(ComputerLevel::Hard));
+  EXPECT_FALSE(table().computerIs(ComputerLevel::Easy));
 }
 
 namespace {
@@ -151,16 +151,16 @@ TEST_F(GameSetup, ResumedGameKeepsNamesAndHandsAndRequestsTheBanner) {
   prefs().setString("ComputerDifficulty", "Hard");
   Utilities::SetMidGame("Y", "Ann", "Hard Computer", 3, 6);
   Open();
-  EXPECT_EQ(pp().player1Name, "Ann");
-  EXPECT_EQ(pp().player2Name, "Hard Computer");
+  EXPECT_EQ(table().name(1), "Ann");
+  EXPECT_EQ(table().name(2), "Hard Computer");
   EXPECT_EQ(text("PlayerName"), "Ann");
   EXPECT_EQ(text("OpponentName"), "* Hard");
   EXPECT_EQ(text("PlayerScore"), "3");
   EXPECT_EQ(text("OpponentScore"), "6");
-  EXPECT_TRUE(PassPlay::isComputer);
-  EXPECT_TRUE(PassPlay::isComputerHard);
-  EXPECT_EQ(PassPlay::controllingPlayer, 1);
-  EXPECT_EQ(PassPlay::startingPlayer, 1);
+  EXPECT_TRUE(table().opponentIsComputer());
+  EXPECT_TRUE(table().computerIs(ComputerLevel::Hard));
+  EXPECT_EQ(table().controllingPlayer(), 1);
+  EXPECT_EQ(table().startingPlayer(), 1);
   EXPECT_EQ(inits, 1);
   EXPECT_EQ(created, 1);
   EXPECT_EQ(loads, 1);
@@ -169,8 +169,8 @@ TEST_F(GameSetup, ResumedGameKeepsNamesAndHandsAndRequestsTheBanner) {
   PressStartAndDeal();
   int host = 0, client = 0;
   for (int s = 1; s <= 10; ++s) {
-    host += PassPlay::HostCard[s] != 0;
-    client += PassPlay::ClientCard[s] != 0;
+    host += table().side(1).card[s] != 0;
+    client += table().side(2).card[s] != 0;
   }
   EXPECT_EQ(host, 7);
   EXPECT_EQ(client, 4);
@@ -180,17 +180,17 @@ TEST_F(GameSetup, ResumedPassAndPlayGameShowsTheGuestByName) {
   prefs().setString("LocalPlayType", "PassAndPlay");
   Utilities::SetMidGame("Y", "Ann", "Bob", 1, 2);
   Open();
-  EXPECT_FALSE(PassPlay::isComputer);
+  EXPECT_FALSE(table().opponentIsComputer());
   EXPECT_EQ(text("OpponentName"), "Bob");
-  EXPECT_EQ(pp().player2Score, 2);
+  EXPECT_EQ(table().score(2), 2);
 }
 
 TEST_F(GameSetup, TestFileStartsBothPlayersAtEightHands) {
   std::ofstream(dir_ + "/hand8.txt") << "\n";
   Utilities::SetMidGame("Y", "Ann", "Easy Computer", 9, 2);
   Open();
-  EXPECT_EQ(pp().player1Score, 9);
-  EXPECT_EQ(pp().player2Score, 8);
+  EXPECT_EQ(table().score(1), 9);
+  EXPECT_EQ(table().score(2), 8);
   EXPECT_EQ(text("OpponentScore"), "8");
 }
 
@@ -215,9 +215,9 @@ TEST_F(GameSetup, ShuffleIsAPermutationAndEachPassMovesEveryCard) {
   PressStartAndDeal();
   std::array<int, 53> seen{};
   for (int k = 1; k <= 52; ++k) {
-    ASSERT_GE(PassPlay::myDeck[k], 1);
-    ASSERT_LE(PassPlay::myDeck[k], 52);
-    ++seen[PassPlay::myDeck[k]];
+    ASSERT_GE(table().cardAt(k), 1);
+    ASSERT_LE(table().cardAt(k), 52);
+    ++seen[table().cardAt(k)];
   }
   for (int c = 1; c <= 52; ++c) EXPECT_EQ(seen[c], 1) << c;
 }
