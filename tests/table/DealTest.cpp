@@ -1,5 +1,4 @@
 #include <array>
-#include <cstdio>
 
 #include "TableFixture.h"
 #include "art/CardArt.h"
@@ -9,11 +8,7 @@ namespace {
 
 using Deal = TableFixture;
 
-std::string SlotStatus(const char* side, int s) {
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "%s%02d", side, s);
-  return buf;
-}
+using Row = TableProbe::Row;
 
 struct DealCase {
   int score1, score2;
@@ -30,35 +25,37 @@ TEST_F(Deal, SlotCardsEndExactlyOnTheirPlaces) {
     prefs().setString("LocalPlayType", "PassAndPlay");
     if (c.score1 + c.score2 > 0) Utilities::SetMidGame("Y", "Ann", "Bob", c.score1, c.score2);
     Open();
-    PassPlay::controllingPlayer = c.controllingPlayer;
+    table().setControllingPlayer(c.controllingPlayer);
     const std::string what = std::to_string(c.score1) + "/" + std::to_string(c.score2) +
                              " player " + std::to_string(c.controllingPlayer);
     PassPlay& t = pp();
     const int cards1 = 10 - c.score1, cards2 = 10 - c.score2;
     const bool hostLarge = c.controllingPlayer == 1;
+    const Row hostRow = hostLarge ? Row::Large : Row::Small;
+    const Row clientRow = hostLarge ? Row::Small : Row::Large;
 
     auto checkSlots = [&](const std::string& when) {
-      EXPECT_EQ(PassPlay::lastCardDrawnFromStack, cards1 + cards2) << what;
+      EXPECT_EQ(table().lastDrawn(), cards1 + cards2) << what;
       for (int s = 1; s <= 10; ++s) {
         const int host = s <= cards1 ? s : 0;
         const int client = s <= cards2 ? cards1 + s : 0;
-        EXPECT_EQ(PassPlay::HostCard[s], host) << what << " slot " << s;
-        EXPECT_EQ(PassPlay::ClientCard[s], client) << what << " slot " << s;
+        EXPECT_EQ(table().side(1).card[s], host) << what << " slot " << s;
+        EXPECT_EQ(table().side(2).card[s], client) << what << " slot " << s;
         if (host != 0) {
-          EXPECT_EQ(PassPlay::myDeckStatus[host], SlotStatus("HostSlot", s)) << what;
+          EXPECT_EQ(table().status(host), TableProbe::slotStatus(1, s)) << what;
           const auto p = t.CardObjects[host]->localPosition();
-          EXPECT_EQ(p.x, hostLarge ? t.PlayerLargeX[s] : t.PlayerSmallX[s]) << what << when << s;
-          EXPECT_EQ(p.y, hostLarge ? t.PlayerLargeY[s] : t.PlayerSmallY[s]) << what << when << s;
+          EXPECT_EQ(p.x, table().slotPlace(1, s, hostRow).x) << what << when << s;
+          EXPECT_EQ(p.y, table().slotPlace(1, s, hostRow).y) << what << when << s;
           EXPECT_EQ(t.CardObjects[host]->localScale().x, hostLarge ? 1.0f : 0.5f) << what << when;
-          EXPECT_FALSE(PassPlay::CardFaceUp[host]);
+          EXPECT_FALSE(table().faceUp(host));
           EXPECT_EQ(t.CardSprites[host]->sprite(), art::cardBack(1)) << what;
           EXPECT_EQ(t.CardLabels[host]->text(), " ");
         }
         if (client != 0) {
-          EXPECT_EQ(PassPlay::myDeckStatus[client], SlotStatus("ClientSlot", s)) << what;
+          EXPECT_EQ(table().status(client), TableProbe::slotStatus(2, s)) << what;
           const auto p = t.CardObjects[client]->localPosition();
-          EXPECT_EQ(p.x, hostLarge ? t.OpponentSmallX[s] : t.OpponentLargeX[s]) << what << when;
-          EXPECT_EQ(p.y, hostLarge ? t.OpponentSmallY[s] : t.OpponentLargeY[s]) << what << when;
+          EXPECT_EQ(p.x, table().slotPlace(2, s, clientRow).x) << what << when;
+          EXPECT_EQ(p.y, table().slotPlace(2, s, clientRow).y) << what << when;
           EXPECT_EQ(t.CardObjects[client]->localScale().x, hostLarge ? 0.5f : 1.0f) << what << when;
         }
       }
@@ -73,14 +70,14 @@ TEST_F(Deal, SlotCardsEndExactlyOnTheirPlaces) {
     checkSlots(" after the re-layout, slot ");
 
     for (int k = cards1 + cards2 + 1; k <= 52; ++k) {
-      EXPECT_EQ(PassPlay::myDeckStatus[k], "undealt") << what << " " << k;
+      EXPECT_EQ(table().status(k), "undealt") << what << " " << k;
       const auto p = t.CardObjects[k]->localPosition();
       EXPECT_NEAR(p.x, t.drawPositionX + 0.125f * static_cast<float>(53 - k), 1e-4) << k;
       EXPECT_NEAR(p.y, t.drawPositionY - 0.125f * static_cast<float>(53 - k), 1e-4) << k;
       EXPECT_TRUE(t.CardObjects[k]->visible());
     }
-    EXPECT_EQ(t.cardsInMotion, 0);
-    EXPECT_TRUE(PassPlay::readyForCardClick) << what;
+    EXPECT_EQ(table().cardsInMotion(), 0);
+    EXPECT_TRUE(table().waitsForClick()) << what;
     EXPECT_EQ(text("StatusText"), "Click On Card To Put It Into Play") << what;
     EXPECT_FALSE(obj("ActionButtonObject")->visible()) << what;
   }
@@ -99,15 +96,15 @@ TEST_F(Deal, StackingAndDealKeepTheirPace) {
   PassPlay& t = pp();
   std::array<int, 21> start{}, landed{};
   int frame = 0;
-  while (PassPlay::currentStep != "Step07GetReadyToPlay" && frame < 2000) {
+  while (table().step() != "Step07GetReadyToPlay" && frame < 2000) {
     engine_->runFrame();
     ++frame;  // frame 1 runs the deal's handler
-    if (PassPlay::lastCardDrawnFromStack <= 20 && start[PassPlay::lastCardDrawnFromStack] == 0)
-      start[PassPlay::lastCardDrawnFromStack] = frame;
+    if (table().lastDrawn() <= 20 && start[table().lastDrawn()] == 0)
+      start[table().lastDrawn()] = frame;
     for (int k = 1; k <= 20; ++k)
       if (landed[k] == 0 && t.CardLabels[k]->text() == " ") landed[k] = frame;
   }
-  ASSERT_EQ(PassPlay::currentStep, "Step07GetReadyToPlay");
+  ASSERT_EQ(table().step(), "Step07GetReadyToPlay");
   const int flight = FramesFor(0.05) + 20 * FramesFor(0.1);
   EXPECT_EQ(start[1], 1 + FramesFor(0.1));
   for (int k = 1; k <= 20; ++k) {
@@ -120,20 +117,20 @@ TEST_F(Deal, StackingAndDealKeepTheirPace) {
 
 TEST_F(Deal, SlotTablesHoldTheFixedPlaces) {
   Open();
-  PassPlay& t = pp();
-  EXPECT_EQ(t.PlayerLargeX[7], -130);
-  EXPECT_EQ(t.PlayerLargeY[7], 120);
-  EXPECT_EQ(t.OpponentSmallX[7], 97.5f);
-  EXPECT_EQ(t.OpponentSmallY[7], -130);
-  EXPECT_EQ(t.PlayerSmallX[7], 97.5f);
-  EXPECT_EQ(t.PlayerSmallY[7], 350);
-  EXPECT_EQ(t.OpponentLargeX[7], -130);
-  EXPECT_EQ(t.OpponentLargeY[7], -80);
-  EXPECT_EQ(t.OpponentSmallX[0], -357.5f);
-  EXPECT_EQ(t.OpponentSmallX[1], -292.5f);
-  EXPECT_EQ(t.OpponentSmallX[10], 292.5f);
-  EXPECT_EQ(t.PlayerLargeY[1], 300);
-  EXPECT_EQ(t.OpponentLargeY[5], 100);
+  const TableProbe t = table();
+  EXPECT_EQ(t.slotPlace(1, 7, Row::Large).x, -130);
+  EXPECT_EQ(t.slotPlace(1, 7, Row::Large).y, 120);
+  EXPECT_EQ(t.slotPlace(2, 7, Row::Small).x, 97.5f);
+  EXPECT_EQ(t.slotPlace(2, 7, Row::Small).y, -130);
+  EXPECT_EQ(t.slotPlace(1, 7, Row::Small).x, 97.5f);
+  EXPECT_EQ(t.slotPlace(1, 7, Row::Small).y, 350);
+  EXPECT_EQ(t.slotPlace(2, 7, Row::Large).x, -130);
+  EXPECT_EQ(t.slotPlace(2, 7, Row::Large).y, -80);
+  EXPECT_EQ(t.slotPlace(2, 0, Row::Small).x, -357.5f);
+  EXPECT_EQ(t.slotPlace(2, 1, Row::Small).x, -292.5f);
+  EXPECT_EQ(t.slotPlace(2, 10, Row::Small).x, 292.5f);
+  EXPECT_EQ(t.slotPlace(1, 1, Row::Large).y, 300);
+  EXPECT_EQ(t.slotPlace(2, 5, Row::Large).y, 100);
 }
 
 TEST_F(Deal, StackingPutsPositionOneOnTopFaceDown) {
@@ -148,7 +145,7 @@ TEST_F(Deal, StackingPutsPositionOneOnTopFaceDown) {
   EXPECT_FLOAT_EQ(p.y, -400 - 6.5f);
   for (int k = 1; k <= 52; ++k) {
     EXPECT_TRUE(t.CardObjects[k]->visible());
-    EXPECT_FALSE(PassPlay::CardFaceUp[k]);
+    EXPECT_FALSE(table().faceUp(k));
   }
 }
 
