@@ -11,11 +11,11 @@ class Markers : public TableFixture {
  protected:
   engine::Object* Marker(bool host, int s) { return host ? pp().HostSlots[s] : pp().GuestSlots[s]; }
   engine::Object* CardIn(bool host, int s) {
-    return pp().CardObjects[host ? PassPlay::HostCard[s] : PassPlay::ClientCard[s]];
+    return pp().CardObjects[table().side(host ? 1 : 2).card[s]];
   }
   int Shown(bool host) {
     int n = 0;
-    for (int s = 0; s < PassPlay::kSlots; ++s) n += Marker(host, s)->visible() ? 1 : 0;
+    for (int s = 0; s <= TableProbe::kSlots; ++s) n += Marker(host, s)->visible() ? 1 : 0;
     return n;
   }
   // Every marker in play lies exactly under its slot's card.
@@ -33,7 +33,7 @@ class Markers : public TableFixture {
 TEST_F(Markers, CarryTheirNumbersAndFollowTheDealtSlots) {
   prefs().setString("LocalPlayType", "PassAndPlay");
   Open();
-  pp().player1Score = 7;  // three slots for player 1
+  table().setScore(1, 7);  // three slots for player 1
   Frames(1);
   EXPECT_EQ(Shown(true) + Shown(false), 0);  // nothing before the deal
   for (int s = 1; s <= 10; ++s)
@@ -44,11 +44,12 @@ TEST_F(Markers, CarryTheirNumbersAndFollowTheDealtSlots) {
   // A marker appears at its place as soon as its slot is dealt, before the card lands.
   Tap("ActionButtonObject");
   ASSERT_TRUE(RunUntil("Step06Dealing"));
-  ASSERT_GE(FramesUntil([] { return PassPlay::HostCard[1] != 0; }), 0);
+  ASSERT_GE(FramesUntil([this] { return table().side(1).card[1] != 0; }), 0);
   Frames(1);
   EXPECT_TRUE(Marker(true, 1)->visible());
-  EXPECT_EQ(Marker(true, 1)->localPosition().x, pp().PlayerLargeX[1]);
-  EXPECT_EQ(Marker(true, 1)->localPosition().y, pp().PlayerLargeY[1]);
+  const engine::Vec2 slot1 = table().slotPlace(1, 1, TableProbe::Row::Large);
+  EXPECT_EQ(Marker(true, 1)->localPosition().x, slot1.x);
+  EXPECT_EQ(Marker(true, 1)->localPosition().y, slot1.y);
   EXPECT_NE(CardIn(true, 1)->localPosition(), Marker(true, 1)->localPosition());
 
   ASSERT_TRUE(RunUntil("Step08DrawACard"));
@@ -66,16 +67,16 @@ TEST_F(Markers, StayWhenASlotCardIsLiftedAndMoveWithTheRows) {
   PressStartAndDeal();
   // The swap lifts the card of slot 4 out: its marker stays on the place.
   const engine::Vec3 place = Marker(true, 4)->localPosition();
-  PassPlay::currentStep = "Step09MoveDrawToActive";
+  table().setStep("Step09MoveDrawToActive");
   ASSERT_TRUE(RunUntil("Step12PlayOrDiscardACard"));
-  const int active = PassPlay::currentCardInActiveSlot;
+  const int active = table().active();
   PutCard(active, 4);  // a 4 of Spades fits slot 4
-  PassPlay::chosenCard = PassPlay::HostCard[4];
-  const int lifted = PassPlay::chosenCard;
-  PassPlay::actionMethod = true;
-  PassPlay::currentStep = "Step14PlaceActiveInSlot";
+  table().setChosen(table().side(1).card[4]);
+  const int lifted = table().chosen();
+  table().setGateOpen(true);
+  table().setStep("Step14PlaceActiveInSlot");
   Frames(8);
-  ASSERT_EQ(PassPlay::currentCardInActiveSlot, lifted);
+  ASSERT_EQ(table().active(), lifted);
   EXPECT_NE(pp().CardObjects[lifted]->localPosition(), place);
   EXPECT_EQ(Marker(true, 4)->localPosition(), place);
   EXPECT_TRUE(Marker(true, 4)->visible());
@@ -83,11 +84,12 @@ TEST_F(Markers, StayWhenASlotCardIsLiftedAndMoveWithTheRows) {
   ExpectUnderTheCards();
 
   // The turn passes: the rows change sizes, the markers slide along with the cards.
-  PassPlay::currentStep = "Step13MoveActiveToDiscard";
+  table().setStep("Step13MoveActiveToDiscard");
   ASSERT_TRUE(RunUntil("Step08DrawACard"));
-  ASSERT_EQ(PassPlay::controllingPlayer, 2);
+  ASSERT_EQ(table().controllingPlayer(), 2);
   const engine::Vec3 from = Marker(false, 1)->localPosition();
-  const engine::Vec3 to{pp().OpponentLargeX[1], pp().OpponentLargeY[1], 0};
+  const engine::Vec2 large1 = table().slotPlace(2, 1, TableProbe::Row::Large);
+  const engine::Vec3 to{large1.x, large1.y, 0};
   int moving = 0;
   for (int i = 0; i < 40; ++i) {
     Frames(1);
@@ -104,12 +106,12 @@ TEST_F(Markers, StayWhenASlotCardIsLiftedAndMoveWithTheRows) {
 
   // The next hand hides them until its deal, also while the last hand's slot cards
   // are stacked on the draw pile.
-  PassPlay::actionMethod = true;
-  PassPlay::currentStep = "Step01ReadyToStartGame";
+  table().setGateOpen(true);
+  table().setStep("Step01ReadyToStartGame");
   Frames(2);
   EXPECT_EQ(Shown(true) + Shown(false), 0);
   ASSERT_TRUE(RunUntil("Step02StartGame"));
-  PassPlay::currentStep = "Step03PrepareToDeal";
+  table().setStep("Step03PrepareToDeal");
   ASSERT_TRUE(RunUntil("Step04ShuffleTheCards"));
   EXPECT_TRUE(CardIn(true, 1)->visible());
   EXPECT_EQ(Shown(true) + Shown(false), 0);
