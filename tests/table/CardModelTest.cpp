@@ -9,10 +9,9 @@ TEST(CardModel, NamesAndFaceValues) {
   EXPECT_EQ(PassPlay::CardName[0], "");
   EXPECT_EQ(PassPlay::CardFaceValue[0], 0);
   const std::map<int, std::pair<const char*, int>> cards = {
-      {1, {"Ace of Spades", 1}},        {10, {"10 of Spades", 10}},
-      {13, {"King of Spades", 13}},     {14, {"Ace of Clubs", 1}},
-      {24, {"Jack of Clubs", 11}},      {38, {"Queen of Diamonds", 12}},
-      {51, {"Queen of Hearts", 12}},    {52, {"King of Hearts", 13}},
+      {1, {"Ace of Spades", 1}},     {10, {"10 of Spades", 10}},   {13, {"King of Spades", 13}},
+      {14, {"Ace of Clubs", 1}},     {24, {"Jack of Clubs", 11}},  {38, {"Queen of Diamonds", 12}},
+      {51, {"Queen of Hearts", 12}}, {52, {"King of Hearts", 13}},
   };
   for (const auto& [c, expected] : cards) {
     EXPECT_EQ(PassPlay::CardName[c], expected.first) << c;
@@ -28,14 +27,14 @@ using CardLookup = TableFixture;
 TEST_F(CardLookup, GetCardWithStatusTakesTheHighestPositionInPlay) {
   Open();
   PassPlay& t = pp();
-  PassPlay::myDeckStatus.fill("undealt");
-  PassPlay::myDeckStatus[3] = "Discarded";
-  PassPlay::myDeckStatus[17] = "Discarded";
-  PassPlay::myDeckStatus[40] = "ActiveSlot";
-  t.totalCardsInDeck = 52;
+  for (int k = 1; k <= TableProbe::kCards; ++k) table().setStatus(k, "undealt");
+  table().setStatus(3, "Discarded");
+  table().setStatus(17, "Discarded");
+  table().setStatus(40, "ActiveSlot");
+  table().setCardsInDeck(52);
   EXPECT_EQ(t.GetCardWithStatus("Discarded"), 17);
   EXPECT_EQ(t.GetCardWithStatus("DiscardSlot"), 0);
-  t.totalCardsInDeck = 30;  // positions above the deck in play are not looked at
+  table().setCardsInDeck(30);  // positions above the deck in play are not looked at
   EXPECT_EQ(t.GetCardWithStatus("ActiveSlot"), 0);
 }
 
