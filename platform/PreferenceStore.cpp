@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,6 +51,27 @@ void PreferenceStore::deleteKey(const std::string& key) {
   pending_[key] = std::nullopt;
 }
 
+std::vector<std::string> PreferenceStore::unsavedKeys() const {
+  std::vector<std::string> keys;
+  keys.reserve(pending_.size());
+  for (const auto& entry : pending_) keys.push_back(entry.first);
+  return keys;
+}
+
+const char* saveProblemName(PreferenceStore::SaveProblem p) {
+  switch (p) {
+    case PreferenceStore::SaveProblem::None:
+      return "none";
+    case PreferenceStore::SaveProblem::DiskFull:
+      return "diskFull";
+    case PreferenceStore::SaveProblem::ReadOnly:
+      return "readOnly";
+    case PreferenceStore::SaveProblem::WriteFailed:
+      break;
+  }
+  return "writeFailed";
+}
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -58,9 +80,44 @@ class MemoryStore : public PreferenceStore {
  public:
   bool flush() override {
     pending_.clear();
+    setSaveProblem(SaveProblem::None);
     return true;
   }
 };
+
+// What a failed commit means for the player. SQLite names a full disk and a read-only
+// database itself; a journal that cannot be created comes back as "cannot open" (SQLite
+// retries the open read-only, so its error number is that of the retry), so the
+// directory that would hold the journal is asked.
+PreferenceStore::SaveProblem classifyFailure(int code, int systemErrno, const std::string& path) {
+  using P = PreferenceStore::SaveProblem;
+  if ((code & 0xff) == SQLITE_FULL) return P::DiskFull;
+  // A database moved or deleted under the open connection is no matter of rights.
+  if ((code & 0xff) == SQLITE_READONLY && code != SQLITE_READONLY_DBMOVED) return P::ReadOnly;
+  auto byErrno = [](int e) {
+    switch (e) {
+      case ENOSPC:
+      case EDQUOT:
+        return P::DiskFull;
+      case EROFS:
+      case EACCES:
+      case EPERM:
+        return P::ReadOnly;
+      default:
+        return P::WriteFailed;
+    }
+  };
+  if (const P p = byErrno(systemErrno); p != P::WriteFailed) return p;
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "."
+                          : slash == 0               ? "/"
+                                                     : path.substr(0, slash);
+  if (::access(dir.c_str(), W_OK) != 0) return byErrno(errno);
+  struct statvfs fs {};
+  if (::statvfs(dir.c_str(), &fs) == 0 && (fs.f_bavail == 0 || fs.f_favail == 0))
+    return P::DiskFull;
+  return P::WriteFailed;
+}
 
 // ---------------------------------------------------------------------------
 // The store on disk: one SQLite table. A flush is one transaction, so a process
@@ -225,19 +282,33 @@ SqliteStore::OpenResult SqliteStore::load(std::string& reason) {
 }
 
 bool SqliteStore::flush() {
-  if (pending_.empty()) return true;
-  if (db_ == nullptr) return false;  // open() hands out only stores it could load
+  if (pending_.empty()) {
+    setSaveProblem(SaveProblem::None);
+    return true;
+  }
+  if (db_ == nullptr) {  // open() hands out only stores it could load
+    setSaveProblem(SaveProblem::WriteFailed);
+    return false;
+  }
   std::string failure;
+  int failedCode = SQLITE_OK, failedErrno = 0;
+  // The codes of the first failure, before a rollback replaces them.
+  auto noteFailure = [&](int rc, const char* what) {
+    failure = std::string(what) + ": " + sqlite3_errmsg(db_);
+    failedCode = sqlite3_extended_errcode(db_);
+    if (failedCode == SQLITE_OK) failedCode = rc;
+    failedErrno = sqlite3_system_errno(db_);
+  };
   auto step = [&](sqlite3_stmt* stmt, const char* what) {
     const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_DONE) noteFailure(rc, what);
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    if (rc != SQLITE_DONE) failure = std::string(what) + ": " + sqlite3_errmsg(db_);
     return rc == SQLITE_DONE;
   };
 
   bool ok = exec("BEGIN IMMEDIATE");
-  if (!ok) failure = std::string("begin: ") + sqlite3_errmsg(db_);
+  if (!ok) noteFailure(SQLITE_ERROR, "begin");
   for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
     const auto& [key, value] = *it;
     if (!value) {
@@ -260,15 +331,27 @@ bool SqliteStore::flush() {
   }
   if (ok && !exec("COMMIT")) {
     ok = false;
-    failure = std::string("commit: ") + sqlite3_errmsg(db_);
+    noteFailure(SQLITE_ERROR, "commit");
   }
   if (!ok) {
     if (sqlite3_get_autocommit(db_) == 0) exec("ROLLBACK");
-    logLine("preferences: flush of " + path_ + " failed (" + failure + "); " +
-            std::to_string(pending_.size()) + " change(s) kept for the next flush");
+    const SaveProblem problem = classifyFailure(failedCode, failedErrno, path_);
+    // One line when the trouble begins or changes, not one for every retry.
+    if (problem != saveProblem())
+      logLine("preferences: flush of " + path_ + " failed (" + failure +
+              (failedErrno != 0 && failedErrno != ENOENT
+                   ? std::string(", ") + std::strerror(failedErrno)
+                   : "") +
+              ": " + saveProblemName(problem) + "); " + std::to_string(pending_.size()) +
+              " change(s) kept for the next flush");
+    setSaveProblem(problem);
     return false;
   }
+  if (saveProblem() != SaveProblem::None)
+    logLine("preferences: " + path_ + " is saved again; " + std::to_string(pending_.size()) +
+            " held change(s) written");
   pending_.clear();
+  setSaveProblem(SaveProblem::None);
   return true;
 }
 

@@ -9,12 +9,18 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace platform {
 
 class PreferenceStore {
  public:
   using Value = std::variant<std::int32_t, std::string>;
+
+  // Why the last flush could not commit, as the player is told: the disk (or the
+  // user's quota) is full; the data directory or its file cannot be written (a
+  // read-only filesystem, no permission); anything else.
+  enum class SaveProblem { None, DiskFull, ReadOnly, WriteFailed };
 
   // Opens (or creates, readable by the owner only) the store at `path`. A file that
   // cannot be read as a store, or a directory or other non-file in its place or in its
@@ -43,10 +49,29 @@ class PreferenceStore {
   // which case the writes stay held for the next flush.
   virtual bool flush() = 0;
 
+  // Whether writes are held that no flush has committed yet.
+  bool hasUnsavedWrites() const { return !pending_.empty(); }
+  // Whether `key` was written (or deleted) since the last commit.
+  bool isUnsaved(const std::string& key) const { return pending_.count(key) != 0; }
+  // The keys written or deleted since the last commit, in key order.
+  std::vector<std::string> unsavedKeys() const;
+  // Why the last flush failed; None once one has succeeded (and before any failed).
+  // Read once a frame by the screens, so it is a plain field.
+  SaveProblem saveProblem() const { return problem_; }
+
  protected:
+  void setSaveProblem(SaveProblem p) { problem_ = p; }
+
   std::map<std::string, Value> values_;
   std::map<std::string, std::optional<Value>> pending_;  // nullopt = delete
+
+ private:
+  SaveProblem problem_ = SaveProblem::None;
 };
+
+// The problem's name for logs and the automation driver: "none", "diskFull",
+// "readOnly", "writeFailed".
+const char* saveProblemName(PreferenceStore::SaveProblem p);
 
 // The process-wide store (like the phone's preferences). Set once at start-up;
 // tests install an in-memory store.
