@@ -103,45 +103,44 @@ TEST_F(ComputerSteps, DecisionStepsNameTheMoveAndCountPlacements) {
   prefs().setString("ComputerDifficulty", "Easy");
   Open();
   PressStartAndDeal();
-  PassPlay& t = pp();
-  PassPlay::controllingPlayer = 2;
-  for (int k = 1; k <= 52; ++k) PassPlay::myDeck[k] = k;  // position k shows card k
+  table().setControllingPlayer(2);
+  for (int k = 1; k <= 52; ++k) table().setCardAt(k, k);  // position k shows card k
   // The computer's slot 5 holds position 25 (Spades deal order: 11..20 are its slots).
-  const int slot5 = PassPlay::ClientCard[5];
+  const int slot5 = table().side(2).card[5];
   ASSERT_NE(slot5, 0);
 
   // A 5 on the discard pile fits its face-down slot 5: taken.
-  PassPlay::currentCardInDiscardStack = 5;
-  PassPlay::actionMethod = false;
-  PassPlay::currentStep = "Step08DrawACard";
+  table().setDiscardTop(5);
+  table().setGateOpen(false);
+  table().setStep("Step08DrawACard");
   Frames(2);  // rewrite, then the decision
-  EXPECT_EQ(PassPlay::currentStep, "Step11MoveDiscardToActive");
-  EXPECT_TRUE(PassPlay::actionMethod);
+  EXPECT_EQ(table().step(), "Step11MoveDiscardToActive");
+  EXPECT_TRUE(table().gateOpen());
 
   // Nothing on the discard pile: it draws.
-  PassPlay::currentCardInDiscardStack = 0;
-  PassPlay::currentStep = "Step08ComputerDrawACard";
-  PassPlay::actionMethod = true;
+  table().setDiscardTop(0);
+  table().setStep("Step08ComputerDrawACard");
+  table().setGateOpen(true);
   Frames(1);
-  EXPECT_EQ(PassPlay::currentStep, "Step09MoveDrawToActive");
+  EXPECT_EQ(table().step(), "Step09MoveDrawToActive");
 
   // An active 5: placed on slot 5, counted. After two placements an Easy computer
   // discards whatever it holds.
-  PassPlay::currentCardInActiveSlot = 5;
-  t.numberOfCardsPlayed = 0;
-  PassPlay::currentStep = "Step12ComputerPlayOrDiscardACard";
-  PassPlay::actionMethod = true;
+  table().setActive(5);
+  table().setCardsPlayed(0);
+  table().setStep("Step12ComputerPlayOrDiscardACard");
+  table().setGateOpen(true);
   Frames(1);
-  EXPECT_EQ(PassPlay::currentStep, "Step14PlaceActiveInSlot");
-  EXPECT_EQ(PassPlay::chosenCard, slot5);
-  EXPECT_EQ(t.numberOfCardsPlayed, 1);
+  EXPECT_EQ(table().step(), "Step14PlaceActiveInSlot");
+  EXPECT_EQ(table().chosen(), slot5);
+  EXPECT_EQ(table().cardsPlayed(), 1);
 
-  t.numberOfCardsPlayed = 2;
-  PassPlay::currentStep = "Step12ComputerPlayOrDiscardACard";
-  PassPlay::actionMethod = true;
+  table().setCardsPlayed(2);
+  table().setStep("Step12ComputerPlayOrDiscardACard");
+  table().setGateOpen(true);
   Frames(1);
-  EXPECT_EQ(PassPlay::currentStep, "Step13MoveActiveToDiscard");
-  EXPECT_EQ(t.numberOfCardsPlayed, 2);
+  EXPECT_EQ(table().step(), "Step13MoveActiveToDiscard");
+  EXPECT_EQ(table().cardsPlayed(), 2);
 }
 
 // A Hard computer holding a wild card with every slot showing (which play never
@@ -150,14 +149,14 @@ TEST_F(ComputerSteps, HardWithAWildCardAndNoOpenSlotDiscards) {
   prefs().setString("ComputerDifficulty", "Hard");
   Open();
   PressStartAndDeal();
-  PassPlay::controllingPlayer = 2;
-  for (int s = 1; s <= 10; ++s) PassPlay::CardFaceUp[PassPlay::ClientCard[s]] = true;
-  for (int k = 1; k <= 52; ++k) PassPlay::myDeck[k] = k;
-  PassPlay::currentCardInActiveSlot = 50;  // the Jack of Hearts
-  PassPlay::currentStep = "Step12ComputerPlayOrDiscardACard";
-  PassPlay::actionMethod = true;
+  table().setControllingPlayer(2);
+  for (int s = 1; s <= 10; ++s) table().setFaceUp(table().side(2).card[s], true);
+  for (int k = 1; k <= 52; ++k) table().setCardAt(k, k);
+  table().setActive(50);  // the Jack of Hearts
+  table().setStep("Step12ComputerPlayOrDiscardACard");
+  table().setGateOpen(true);
   Frames(1);
-  EXPECT_EQ(PassPlay::currentStep, "Step13MoveActiveToDiscard");
+  EXPECT_EQ(table().step(), "Step13MoveActiveToDiscard");
 }
 
 }  // namespace
