@@ -6,6 +6,7 @@
 
 #include "app/ArgReader.h"
 #include "platform/PreferenceStore.h"
+#include "scores/NameRules.h"
 #include "services/Secrets.h"
 
 namespace app {
@@ -24,18 +25,6 @@ bool parseSize(const std::string& s, int& w, int& h) {
   };
   std::string_view sv(s);
   return whole(sv.substr(0, x), w) && whole(sv.substr(x + 1), h);
-}
-
-// The separators of the score lists and pairings are refused in names.
-bool validName(const std::string& s) {
-  if (s.empty() || s.find_first_of("|~%&") != std::string::npos) return false;
-  if (s.find_first_not_of(" \t") == std::string::npos) return false;
-  std::size_t characters = 0;
-  for (unsigned char c : s) {
-    if (c < 0x20 || c == 0x7f) return false;
-    if ((c & 0xc0) != 0x80) ++characters;  // count UTF-8 characters, not bytes
-  }
-  return characters <= 20;
 }
 
 bool parseSeed(const std::string& s, std::uint64_t& out) {
@@ -128,8 +117,10 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
       }
       o.opponent = value;
     } else if (arg == "--name" || arg == "--guest") {
-      if (!takeValue() || !validName(value)) {
-        r.error = arg + " needs a name of 1 to 20 characters without | ~ % &";
+      // Under the rules of the launcher's fields: a name the score lists would split
+      // is refused here as it is there.
+      if (!takeValue() || !Utilities::IsPlayableName(value)) {
+        r.error = arg + " needs a name of 1 to 20 characters without | ~ % & or control characters";
         return r;
       }
       (arg == "--name" ? o.name : o.guest) = value;
@@ -255,7 +246,8 @@ std::string usageText(const std::string& program) {
          "  --help            show this text\n"
          "Exit codes: 0 after quitting, 1 when the window cannot be opened, 2 for a bad\n"
          "option, 3 when the game is already running with the same data directory, 4 when\n"
-         "the data directory or its preference store cannot be used.\n";
+         "the data directory or its preference store cannot be used, 5 when the game quit\n"
+         "with data it could not save (a full disk, a read-only data directory).\n";
 }
 
 }  // namespace app

@@ -115,11 +115,16 @@ void TextEntry::insert(std::string_view in) {
   for (std::size_t i = 0; i < in.size();) {
     char32_t c = utf8::decode(in, i);
     // One line: control characters (a pasted line break, a tab, the line and
-    // paragraph separators) and broken bytes go.
-    if (c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029 || c == 0xFFFD) continue;
-    if (accept_ && !accept_(c)) {
-      if (!refused) firstRefused = c;
-      refused = true;
+    // paragraph separators) and broken bytes go; a filter that refuses one of them
+    // hears of it as of any other character it refuses.
+    const bool oneLine =
+        !(c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x2028 || c == 0x2029 || c == 0xFFFD);
+    const bool accepted = !accept_ || accept_(c);
+    if (!oneLine || !accepted) {
+      if (!accepted && !refused) {
+        firstRefused = c;
+        refused = true;
+      }
       continue;
     }
     if (room == 0) {

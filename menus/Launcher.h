@@ -292,4 +292,8 @@ class Launcher : public engine::Component {
   // Whether the visible choice can start a game: a computer, or pass and play with
   // a guest name.
   bool PlayAllowed() const;
+  // The hint line for a current name that breaks the rules (the host's, else the
+  // guest's while its field shows), or, once none does, without the hint it showed.
+  void ShowNameFault();
+  std::string nameFaultHint_;  // the hint ShowNameFault set, "" when none
 };

@@ -1,29 +1,18 @@
 // The main screen: the choice of opponent, the two names, each side's record and
 // the Play button.
-#include <unicode/uchar.h>
-
-#include <cstddef>
-
 #include "engine/Engine.h"
 #include "engine/Object.h"
-#include "engine/Utf8.h"
 #include "engine/Widgets.h"
 #include "menus/Launcher.h"
 #include "menus/NameEntry.h"
 #include "platform/PreferenceStore.h"
+#include "scores/NameRules.h"
 #include "scores/Utilities.h"
 #include "table/TableScene.h"
 
 namespace {
 
-// Unset, empty or white space only, of any kind Unicode counts: a name typed with a
-// no-break or an ideographic space (what many input methods give for Space) is as
-// blank as one of plain spaces.
-bool IsBlank(const std::string& name) {
-  for (std::size_t i = 0; i < name.size();)
-    if (!u_isUWhiteSpace(static_cast<UChar32>(engine::utf8::decode(name, i)))) return false;
-  return true;
-}
+using Utilities::IsPlayableName;
 
 void SetText(engine::Text* t, const std::string& s) {
   if (t != nullptr) t->setText(s);
@@ -72,13 +61,15 @@ bool Launcher::PlayAllowed() const {
        {ComputerEasyCircleObject, ComputerMediumCircleObject, ComputerHardCircleObject})
     if (c != nullptr && c->visible()) return true;
   return PassNPlayCircleObject != nullptr && PassNPlayCircleObject->visible() &&
-         !IsBlank(guestNickName);
+         IsPlayableName(guestNickName);
 }
 
 void Launcher::HostNameChangeRefresh() {
   updatedHostNickName = false;
   FillColumn(true, hostNickName);
-  if (IsBlank(hostNickName)) {
+  // A name that breaks the rules (an older or edited store) is as good as none: it
+  // stays in its field, and the hint says why nothing can be chosen.
+  if (!IsPlayableName(hostNickName)) {
     ObjectVisible(PlayGameButtonObject, false);
     SetChoiceButtonsInteractable(false);
     HideModeCircles();
@@ -90,6 +81,7 @@ void Launcher::HostNameChangeRefresh() {
     ObjectVisible(PlayGameButtonObject, PlayAllowed());
     SetChoiceButtonsInteractable(true);
   }
+  ShowNameFault();
 }
 
 void Launcher::GuestNameChangeRefresh() {
@@ -102,7 +94,7 @@ void Launcher::GuestNameChangeRefresh() {
           std::to_string(Utilities::SumOfCounts(Utilities::GetLoss(guestNickName),
                                                 Utilities::GetILoss(guestNickName))));
   SetText(LastWinByGuestPlayer, Utilities::GetCombinedLastWin(guestNickName));
-  if (IsBlank(guestNickName)) {
+  if (!IsPlayableName(guestNickName)) {
     ObjectVisible(PlayGameButtonObject, false);
     ClearColumn(false);
   } else {
@@ -111,13 +103,14 @@ void Launcher::GuestNameChangeRefresh() {
     ObjectVisible(PlayGameButtonObject, PlayAllowed());
     FillColumn(false, guestNickName);
   }
+  ShowNameFault();
 }
 
 void Launcher::MainMenuRefresh() {
   HideModeCircles();
   ObjectVisible(PlayGameButtonObject, false);
   hostNickName = platform::prefs().getString("PlayerName");
-  if (IsBlank(hostNickName)) {
+  if (!IsPlayableName(hostNickName)) {
     SetChoiceButtonsInteractable(false);
     ClearColumn(true);
   } else {
@@ -127,6 +120,7 @@ void Launcher::MainMenuRefresh() {
   ObjectVisible(GuestNickNameTextObject, false);
   ObjectVisible(GuestNickNameObject, false);
   ClearColumn(false);
+  ShowNameFault();
 }
 
 void Launcher::OnClickPassNPlay() {
@@ -144,13 +138,14 @@ void Launcher::OnClickPassNPlay() {
   prefs.flush();
   guestNickName = prefs.getString("GuestName");
   SetFieldText(GuestNickName, guestNickName);
-  if (IsBlank(guestNickName)) {
+  if (!IsPlayableName(guestNickName)) {
     ClearColumn(false);
     ObjectVisible(PlayGameButtonObject, false);
   } else {
     FillColumn(false, guestNickName);
     ObjectVisible(PlayGameButtonObject, true);
   }
+  ShowNameFault();
 }
 
 void Launcher::ChooseComputer(engine::Object* circle, const char* difficulty, const char* info) {
@@ -167,6 +162,7 @@ void Launcher::ChooseComputer(engine::Object* circle, const char* difficulty, co
   prefs.flush();
   ObjectVisible(PlayGameButtonObject, true);
   FillColumn(false, computerDifficulty + " Computer");
+  ShowNameFault();  // the guest's, if it was shown, goes with the guest's field
 }
 
 void Launcher::OnClickEasy() {
@@ -184,4 +180,33 @@ void Launcher::OnClickHard() {
                  "Uses Wild Cards\nPlays Unlimited Cards Per Turn");
 }
 
-void Launcher::PlayGame() { engine::Engine::instance().loadScene(table::kTableSceneNumber); }
+void Launcher::ShowNameFault() {
+  if (NameHintText == nullptr) return;
+  auto fault = [](const std::string& name) {
+    return Utilities::IsBlankName(name) ? Utilities::NameFault::None : Utilities::CheckName(name);
+  };
+  Utilities::NameFault shown = fault(hostNickName);
+  if (shown == Utilities::NameFault::None && GuestNickNameObject != nullptr &&
+      GuestNickNameObject->visible())
+    shown = fault(guestNickName);
+  if (shown != Utilities::NameFault::None) {
+    nameFaultHint_ = Utilities::NameHint(shown);
+    NameHintText->setText(nameFaultHint_);
+  } else if (!nameFaultHint_.empty()) {
+    // Only a hint of this kind goes here; the fields' own (a refused key) stay until
+    // the next change.
+    if (NameHintText->text() == nameFaultHint_) NameHintText->setText("");
+    nameFaultHint_.clear();
+  }
+}
+
+void Launcher::PlayGame() {
+  // The button shows only when the names can play; a press that comes anyway (a
+  // key, the automation) starts nothing under a name the score lists would split.
+  const bool passAndPlay = platform::prefs().getString("LocalPlayType") == "PassAndPlay";
+  if (!IsPlayableName(hostNickName) || (passAndPlay && !IsPlayableName(guestNickName))) {
+    ShowNameFault();
+    return;
+  }
+  engine::Engine::instance().loadScene(table::kTableSceneNumber);
+}

@@ -9,13 +9,9 @@
 #include "engine/Widgets.h"
 #include "menus/Launcher.h"
 #include "platform/PreferenceStore.h"
+#include "scores/NameRules.h"
 
 namespace menus {
-
-bool IsNameCharacter(char32_t c) {
-  if (c < 0x20 || c == 0x7f) return false;
-  return c > 0x7f || kRefusedNameCharacters.find(static_cast<char>(c)) == std::string_view::npos;
-}
 
 char32_t nameValidation(char32_t c) {
   if (c >= U'a' && c <= U'z') return c - U'a' + U'A';
@@ -24,24 +20,28 @@ char32_t nameValidation(char32_t c) {
 }
 
 void ApplyNameRules(engine::TextEntry& field, engine::Text* hint) {
-  field.setMaxLength(kNameLimit);
-  field.setCharacterFilter(IsNameCharacter);
+  field.setMaxLength(Utilities::kNameLimit);
+  field.setCharacterFilter(Utilities::IsNameCharacter);
   if (hint == nullptr) return;
-  // The frame of the last refusal: a paste may refuse a character and take the rest
-  // in one go, and the hint must stay for it.
-  auto refusedIn = std::make_shared<std::uint64_t>(~std::uint64_t{0});
-  field.addRefusalListener([hint, refusedIn](char32_t) {
-    hint->setText(kRefusedCharacterHint);
-    *refusedIn = engine::Engine::instance().frameCount();
+  // The frame of the last refusal, and whether a character was refused: a paste may
+  // refuse a character and take the rest in one go, and its hint must stay for it.
+  struct Refusal {
+    std::uint64_t frame = ~std::uint64_t{0};
+    bool character = false;
+  };
+  auto last = std::make_shared<Refusal>();
+  field.addRefusalListener([hint, last](char32_t c) {
+    hint->setText(Utilities::RefusedCharacterHint(c));
+    *last = {engine::Engine::instance().frameCount(), true};
   });
-  field.addLimitListener([hint, refusedIn] {
+  field.addLimitListener([hint, last] {
     const std::uint64_t now = engine::Engine::instance().frameCount();
-    if (*refusedIn == now && hint->text() == kRefusedCharacterHint) return;
-    hint->setText(kNameLimitHint);
-    *refusedIn = now;
+    if (last->frame == now && last->character) return;
+    hint->setText(Utilities::kNameLimitHint);
+    *last = {now, false};
   });
-  field.addChangeListener([hint, refusedIn](const std::string&) {
-    if (*refusedIn != engine::Engine::instance().frameCount()) hint->setText("");
+  field.addChangeListener([hint, last](const std::string&) {
+    if (last->frame != engine::Engine::instance().frameCount()) hint->setText("");
   });
 }
 
@@ -59,8 +59,9 @@ void NameBinder::awake() {
   field->addChangeListener([this](const std::string& value) { SetPlayerName(value); });
   auto& prefs = platform::prefs();
   if (!prefs.hasKey(playerNamePrefKey)) return;
-  // Stored names are read as they are, also those of earlier versions that the
-  // rules of typing would not let through.
+  // Stored names are read as they are, also those of earlier versions or edited
+  // stores that break the rules: the player sees the name and why it cannot play, and
+  // what the player types instead replaces it.
   *name_ = prefs.getString(playerNamePrefKey);
   field->setText(*name_, false);
   *updated_ = true;

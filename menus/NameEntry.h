@@ -1,10 +1,8 @@
-// The players' names as they are typed: the rules a typed name follows, the entry
-// fields that apply them, and the binders that store a name as it changes.
+// The players' names as they are typed: the entry fields that apply the name rules
+// (scores/NameRules.h) to each typing, and the binders that store a name as it changes.
 #pragma once
 
-#include <cstddef>
 #include <string>
-#include <string_view>
 
 #include "engine/Component.h"
 
@@ -16,27 +14,19 @@ class TextEntry;
 
 namespace menus {
 
-// A typed name holds at most this many characters (code points), and none of the
-// separators of the score lists ("|", "~") and of the cloud record ("%", "&").
-// Stored names are shown as they are, also those that break these rules.
-inline constexpr std::size_t kNameLimit = 20;
-inline constexpr std::string_view kRefusedNameCharacters = "|~%&";
-inline constexpr const char* kRefusedCharacterHint = "Names cannot hold | ~ % or &";
-inline constexpr const char* kNameLimitHint = "Names hold at most 20 characters";
-
-bool IsNameCharacter(char32_t c);
 // A stricter filter that no field uses: a to z come back as A to Z, A to Z as they
 // are, and every other character as U+0000, a refusal.
 char32_t nameValidation(char32_t c);
 // Gives a name field its rules; a refused character or one past the limit shows
-// the hint in `hint` (the separators' hint when a paste meets both), which the next
-// accepted change clears.
+// the hint in `hint` (that of the first refused character when a paste meets both),
+// which the next accepted change clears.
 void ApplyNameRules(engine::TextEntry& field, engine::Text* hint);
 // The field's text set by the launcher itself (no change event).
 void SetNameFieldText(engine::Object* fieldObject, const std::string& text);
 
 // The binders on the two name fields: at scene start a stored name fills the field
-// and becomes the launcher's current name; each change is stored and flushed.
+// and becomes the launcher's current name (as it is: the launcher refuses to play
+// under one that breaks the rules); each change is stored and flushed.
 class NameBinder : public engine::Component {
  public:
   void awake() override;

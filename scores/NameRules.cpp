@@ -11,24 +11,30 @@ bool IsNameControl(char32_t c) {
          (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
 }
 
-bool IsNameCharacter(char32_t c) {
-  if (IsNameControl(c)) return false;
-  return c > 0x7f || kNameSeparators.find(static_cast<char>(c)) == std::string_view::npos;
+namespace {
+
+// The rule a single character breaks, None for one a name may hold.
+NameFault CharacterFault(char32_t c) {
+  if (IsNameControl(c)) return NameFault::Control;
+  // The decoder's answer for a malformed byte; a name holding it was not text.
+  if (c == 0xfffd) return NameFault::Malformed;
+  if (c < 0x80 && kNameSeparators.find(static_cast<char>(c)) != std::string_view::npos)
+    return NameFault::Separator;
+  return NameFault::None;
 }
 
-const char* RefusedCharacterHint(char32_t c) {
-  return IsNameControl(c) ? kControlCharacterHint : kSeparatorHint;
-}
+}  // namespace
+
+bool IsNameCharacter(char32_t c) { return CharacterFault(c) == NameFault::None; }
+
+const char* RefusedCharacterHint(char32_t c) { return NameHint(CharacterFault(c)); }
 
 NameFault CheckName(std::string_view name) {
   std::size_t characters = 0;
-  for (std::size_t i = 0; i < name.size(); ++characters) {
-    const std::size_t at = i;
-    const char32_t c = engine::utf8::decode(name, i);
-    // The decoder answers U+FFFD for a malformed byte; a real U+FFFD takes three.
-    if (c == 0xfffd && name.substr(at, i - at) != "\xEF\xBF\xBD") return NameFault::Malformed;
-    if (!IsNameCharacter(c)) return IsNameControl(c) ? NameFault::Control : NameFault::Separator;
-  }
+  for (std::size_t i = 0; i < name.size(); ++characters)
+    if (const NameFault fault = CharacterFault(engine::utf8::decode(name, i));
+        fault != NameFault::None)
+      return fault;
   return characters > kNameLimit ? NameFault::TooLong : NameFault::None;
 }
 

@@ -27,7 +27,8 @@ enum class NameFault { None, Separator, Control, Malformed, TooLong };
 // The left-to-right and right-to-left marks and the zero-width joiners stay: they
 // have no reach beyond themselves and some scripts and emoji need them.
 bool IsNameControl(char32_t c);
-// A character a name may hold: neither a separator nor a control character.
+// A character a name may hold: neither a separator nor a control character, nor
+// the replacement character U+FFFD, which stands for bytes that were not UTF-8.
 bool IsNameCharacter(char32_t c);
 // The rule a name breaks: that of its first refused character, else its length;
 // None when it follows them all. A blank name follows them (see IsBlankName).

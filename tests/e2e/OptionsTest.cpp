@@ -54,6 +54,11 @@ namespace {
 
 // The choice of opponent and the names, as the launcher will store them.
 TEST(CommandLine, OpponentAndNames) {
+  const auto badName = [](const std::string& option) {
+    return option + " needs a name of 1 to 20 characters without | ~ % & or control characters";
+  };
+  std::string twenty;  // 20 characters as the launcher's fields count them
+  for (int i = 0; i < 10; ++i) twenty += "e\xCC\x81";  // e and a combining acute accent
   struct Case {
     std::vector<std::string> args;
     std::string error;
@@ -63,11 +68,17 @@ TEST(CommandLine, OpponentAndNames) {
       {{"--name", "Zoë Ångström"}, ""},
       {{"--opponent", "Hard"}, "--opponent needs easy, medium, hard or guest"},
       {{"--opponent"}, "--opponent needs easy, medium, hard or guest"},
-      {{"--name", "A|B"}, "--name needs a name of 1 to 20 characters without | ~ % &"},
-      {{"--guest", "B~A"}, "--guest needs a name of 1 to 20 characters without | ~ % &"},
-      {{"--name", "   "}, "--name needs a name of 1 to 20 characters without | ~ % &"},
-      {{"--name", "123456789012345678901"},
-       "--name needs a name of 1 to 20 characters without | ~ % &"},
+      {{"--name", twenty}, ""},
+      {{"--guest", twenty + "e"}, badName("--guest")},
+      {{"--name", "A|B"}, badName("--name")},
+      {{"--guest", "B~A"}, badName("--guest")},
+      {{"--name", "   "}, badName("--name")},
+      {{"--guest", "\xE3\x80\x80"}, badName("--guest")},  // an ideographic space
+      {{"--name", "123456789012345678901"}, badName("--name")},
+      {{"--name", "Ann\tBob"}, badName("--name")},
+      {{"--guest", "Bob\n"}, badName("--guest")},
+      {{"--name", "Ann\xE2\x80\xAE"}, badName("--name")},  // a right-to-left override
+      {{"--name", "Zo\xEB"}, badName("--name")},           // Latin-1, not UTF-8
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + (c.args.size() > 1 ? c.args[1] : ""));

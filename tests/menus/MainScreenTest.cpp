@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/TextEntry.h"
+#include "menus/LauncherScene.h"
 #include "menus/NameEntry.h"
 #include "menus/ScreensFixture.h"
+#include "scores/NameRules.h"
 
 namespace {
 
@@ -263,8 +265,9 @@ TEST_F(MainScreen, PlayOpensTheTable) {
 }
 
 TEST_F(MainScreen, NamesRefuseTheSeparatorsAndStopAtTwentyCharacters) {
-  const std::string hint = menus::kRefusedCharacterHint;
-  const std::string full = menus::kNameLimitHint;
+  const std::string hint = Utilities::kSeparatorHint;
+  const std::string full = Utilities::kNameLimitHint;
+  const std::string control = Utilities::kControlCharacterHint;
   struct Case {
     std::vector<std::string> typed;  // one typing (or paste) per frame
     std::string name, hint;
@@ -279,6 +282,9 @@ TEST_F(MainScreen, NamesRefuseTheSeparatorsAndStopAtTwentyCharacters) {
       {{"Ωμέγα Ωμέγα Ωμέγα Ωμέγα"}, "Ωμέγα Ωμέγα Ωμέγα Ωμ", full},
       {{"1234567890123456789|0x"}, "12345678901234567890", hint},  // both: the separators'
       {{"12345678901234567890", "1", "~"}, "12345678901234567890", hint},
+      {{"Ann", "\xE2\x80\xAE"}, "Ann", control},  // a right-to-left override
+      {{"A\tn|n"}, "Ann", control},               // the first refused character's hint
+      {{"A|n\xC2\x85n"}, "Ann", hint},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed.front());
@@ -302,17 +308,103 @@ TEST(NameValidation, LettersBecomeCapitalsAndAllElseIsRefused) {
     EXPECT_EQ(menus::nameValidation(in), out) << static_cast<std::uint32_t>(in);
 }
 
-TEST_F(MainScreen, StoredNamesOfEarlierVersionsAreShownAsTheyAre) {
-  const std::string old = "Ann|The~Great%&Very Long Name";
-  prefs().setString("PlayerName", old);
-  prefs().setString("GuestName", "B|b");
-  OpenLauncher();
-  EXPECT_EQ(HostField().text(), old);
-  EXPECT_EQ(Launcher::hostNickName, old);
-  EXPECT_EQ(Column(true)[0], old);
-  Tap("PassNPlayButton");
-  EXPECT_EQ(GuestField().text(), "B|b");
-  EXPECT_TRUE(PlayShown());
+// A stored name that breaks the rules (an older or an edited store) stays in its
+// field with the hint saying why, and no game can be chosen or started under it
+// until the player types another; the stored name is not rewritten meanwhile.
+TEST_F(MainScreen, AStoredNameAgainstTheRulesIsAskedForAgain) {
+  const std::string sep = Utilities::kSeparatorHint;
+  const std::string full = Utilities::kNameLimitHint;
+  const std::string control = Utilities::kControlCharacterHint;
+  std::string twenty;  // 20 characters as the fields count them: 10 accented letters
+  for (int i = 0; i < 10; ++i) twenty += "e\xCC\x81";
+  struct Case {
+    const char* what;
+    std::string host, guest;
+    bool hostBad;
+    std::string hint;  // "" for names that play
+  } cases[] = {
+      {"host with separators", "Bo|b~x", "Cy", true, sep},
+      {"host of 21 characters", twenty + "x", "Cy", true, full},
+      {"host with a line break", "Ann\nBob", "Cy", true, control},
+      {"host with a bidi override", "Ann\xE2\x80\xAE", "Cy", true, control},
+      {"host not UTF-8", "Zo\xEB", "Cy", true, Utilities::kMalformedNameHint},
+      {"guest with a separator", "Ann", "B|b", false, sep},
+      {"guest with a tab", "Ann", "Bo\tb", false, control},
+      {"both of 20 characters", twenty, twenty, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prefs().setString("PlayerName", c.host);
+    prefs().setString("GuestName", c.guest);
+    Launcher::hostNickName.clear();
+    Launcher::guestNickName.clear();
+    OpenLauncher();
+    bool opened = false;
+    engine_->registerScene(2, "PassPlay", [&opened](engine::Scene&) { opened = true; });
+    auto PlayRefused = [&] {
+      launcher().PlayGame();  // as a key or the automation could press it
+      Frames(1);
+      EXPECT_FALSE(opened);
+      EXPECT_EQ(engine_->activeScene()->number(), menus::kLauncherSceneNumber);
+    };
+    const std::string& hint = launcher().NameHintText->text();
+    EXPECT_EQ(HostField().text(), c.host);
+    if (c.hint.empty()) {
+      EXPECT_TRUE(ChoicesEnabled());
+      Tap("PassNPlayButton");
+      EXPECT_TRUE(PlayShown());
+      EXPECT_EQ(hint, "");
+      continue;
+    }
+    if (c.hostBad) {
+      EXPECT_EQ(hint, c.hint);
+      EXPECT_FALSE(ChoicesEnabled());
+      EXPECT_EQ(Column(true), kEmpty);
+      Tap("ComputerEasyButton");
+      EXPECT_EQ(Circle(), "");
+      EXPECT_FALSE(PlayShown());
+      PlayRefused();
+      // Still the hint after an edit that leaves the name against the rules.
+      Tap("HostNickName");
+      Type(HostField(), "y");
+      EXPECT_EQ(hint, c.hint);
+      EXPECT_FALSE(ChoicesEnabled());
+      EXPECT_EQ(Stored("GuestName"), c.guest);
+      Erase(HostField());
+      Type(HostField(), "Ann");
+      EXPECT_EQ(hint, "");
+      EXPECT_EQ(Stored("PlayerName"), "Ann");
+      EXPECT_TRUE(ChoicesEnabled());
+      Tap("PassNPlayButton");  // the stored guest is still there
+      EXPECT_EQ(GuestField().text(), c.guest);
+    } else {
+      EXPECT_EQ(hint, "");  // the guest's field is not shown yet
+      EXPECT_TRUE(ChoicesEnabled());
+      Tap("PassNPlayButton");
+      EXPECT_EQ(GuestField().text(), c.guest);
+      EXPECT_EQ(hint, c.hint);
+      EXPECT_FALSE(PlayShown());
+      EXPECT_EQ(Column(false), kEmpty);
+      PlayRefused();
+      // A computer needs no guest: the hint goes with the guest's field, and comes back.
+      Tap("ComputerEasyButton");
+      EXPECT_TRUE(PlayShown());
+      EXPECT_EQ(hint, "");
+      Tap("PassNPlayButton");
+      EXPECT_EQ(hint, c.hint);
+      EXPECT_FALSE(PlayShown());
+      EXPECT_EQ(Stored("GuestName"), c.guest);
+      Tap("GuestNickName");
+      Erase(GuestField());
+      Type(GuestField(), "Bob");
+      EXPECT_EQ(hint, "");
+      EXPECT_EQ(Stored("GuestName"), "Bob");
+    }
+    EXPECT_TRUE(PlayShown());
+    Tap("PlayGameButtonObject");
+    Frames(1);
+    EXPECT_TRUE(opened);
+  }
 }
 
 }  // namespace

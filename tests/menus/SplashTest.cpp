@@ -92,7 +92,8 @@ TEST_F(SplashScene, ASavedGameOpensTheTable) {
   } cases[] = {{"Y", 2}, {"N", 1}, {"", 1}, {"y", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flag);
-    Utilities::SetMidGame("Y", "Ann", "Hard Computer", 9, 0);
+    // At the limit of 20 characters, as the fields count them (Å as A and a ring).
+    Utilities::SetMidGame("Y", "A\xCC\x8Angstro\xCC\x88m Zoe\xCC\x88 Anna", "Hard Computer", 9, 0);
     platform::prefs().setString("midgame_flag", c.flag);
     Open();
     RunToTheEnd();
@@ -116,6 +117,12 @@ TEST_F(SplashScene, AnUnusableSaveIsSetAsideAndTheLauncherOpens) {
       {"a blank player 1", " \t\xE3\x80\x80", "Bob", 2, 1},  // ideographic space too
       {"an empty player 2", "Ann", "", 0, 0},
       {"the names missing", nullptr, nullptr, 1, 1},
+      // Names against the rules, which the score lists would split or the log break.
+      {"separators in player 1", "Bo|b~x", "Hard Computer", 3, 2},
+      {"a line break in player 2", "Ann", "Bo\nb", 1, 1},
+      {"a right-to-left override in player 2", "Ann", "Bob\xE2\x80\xAE", 1, 1},
+      {"player 1 of 21 characters", "Anna Maria Magdalena!", "Bob", 1, 1},
+      {"player 1 not UTF-8", "Zo\xEB", "Bob", 1, 1},
   };
   const char* const midGameKeys[] = {"midgame_flag", "midgame_host", "midgame_opponent",
                                      "midgame_host_score", "midgame_opponent_score"};
