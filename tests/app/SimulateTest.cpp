@@ -13,6 +13,7 @@
 #include "engine/Json.h"
 #include "scores/Utilities.h"
 #include "table/PassPlay.h"
+#include "tests/table/TableProbe.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ TEST(Simulator, TheSameSeedPlaysTheSameGames) {
 struct Fault {
   const char* name;
   const char* atStep;  // injected once, on the first frame that shows this step
-  std::function<void(PassPlay&)> inject;
+  std::function<void(TableProbe&)> inject;
   const char* expected;                // part of the message
   const char* reportedStep = nullptr;  // the step the message names, when not atStep
 };
@@ -160,9 +161,10 @@ TEST_P(InjectedFault, StopsTheRunWithSeedStepAndExitCodeOne) {
   Capture out, err;
   const int rc = app::runSimulate(options, out.file(), err.file(), [&](app::Simulator& sim) {
     sim.afterFrame = [&](PassPlay& t, std::uint64_t) {
-      if (injected || PassPlay::currentStep != fault.atStep) return;
+      TableProbe table(&t);
+      if (injected || table.step() != fault.atStep) return;
       injected = true;
-      fault.inject(t);
+      fault.inject(table);
     };
   });
   const std::string message = err.text();
@@ -181,40 +183,36 @@ TEST_P(InjectedFault, StopsTheRunWithSeedStepAndExitCodeOne) {
   EXPECT_EQ(out.text(), "");
 }
 
-int FirstSlotCard(int side) { return (side == 1 ? PassPlay::HostCard : PassPlay::ClientCard)[1]; }
-
 const Fault kFaults[] = {
     {"DuplicateCard", "Step12ComputerPlayOrDiscardACard",
-     [](PassPlay&) { PassPlay::myDeck[7] = PassPlay::myDeck[30]; },
-     "lies at deck positions 7 and 30"},
+     [](TableProbe& t) { t.setCardAt(7, t.cardAt(30)); }, "lies at deck positions 7 and 30"},
     {"SlotCardLosesItsStatus", "Step08ComputerDrawACard",
-     [](PassPlay&) { PassPlay::myDeckStatus[FirstSlotCard(2)] = "Discarded"; },
+     [](TableProbe& t) { t.setStatus(t.side(2).card[1], "Discarded"); },
      "player 2's slot 1 holds deck position"},
     {"TwoActiveCards", "Step12ComputerPlayOrDiscardACard",
-     [](PassPlay&) { PassPlay::myDeckStatus[52] = "ActiveSlot"; }, "both claim \"ActiveSlot\""},
+     [](TableProbe& t) { t.setStatus(52, "ActiveSlot"); }, "both claim \"ActiveSlot\""},
     {"DiscardPointerAstray", "Step20ReadyToSwitchPlayersMidHand",
-     [](PassPlay&) { PassPlay::currentCardInDiscardStack = 0; }, "currentCardInDiscardStack is 0"},
+     [](TableProbe& t) { t.setDiscardTop(0); }, "currentCardInDiscardStack is 0"},
     {"FaceValueOfAFaceDownSlot", "Step12ComputerPlayOrDiscardACard",
-     [](PassPlay&) {
+     [](TableProbe& t) {
+       const TableProbe::Side side = t.side(2);
        for (int s = 1; s <= 10; ++s)
-         if (!PassPlay::ClientFaceUp[s] && PassPlay::ClientCard[s] != 0) {
-           PassPlay::ClientCardFaceValue[s] = s;
+         if (!side.faceUp[s] && side.card[s] != 0) {
+           t.setSlotFaceValue(2, s, s);
            return;
          }
      },
      "(it is face down)"},
     {"DrawnCardLeftInThePile", "Step09MoveDrawToActiveChecking",
-     [](PassPlay&) { --PassPlay::lastCardDrawnFromStack; }, "with lastCardDrawnFromStack"},
+     [](TableProbe& t) { t.setLastDrawn(t.lastDrawn() - 1); }, "with lastCardDrawnFromStack"},
     {"HandWonWithoutFittingCards", "Step13MoveActiveToDiscard",
-     [](PassPlay& t) { ++(PassPlay::controllingPlayer == 1 ? t.player1Score : t.player2Score); },
+     [](TableProbe& t) { t.setScore(t.controllingPlayer(), t.score(t.controllingPlayer()) + 1); },
      "won a hand without fitting cards in every slot"},
     {"ResultRecordedTwice", "Step99LeaveTheGame",
-     [](PassPlay& t) {
-       Utilities::OfflineGameResults(t.player1Name, t.player2Name, t.player1Name);
-     },
+     [](TableProbe& t) { Utilities::OfflineGameResults(t.name(1), t.name(2), t.name(1)); },
      "wins for the winner"},
     {"StepWithoutHandler", "Step08ComputerDrawACard",
-     [](PassPlay&) { PassPlay::currentStep = "Step08Lost"; },
+     [](TableProbe& t) { t.setStep("Step08Lost"); },
      "has not changed for more than 120 s of game time", "Step08Lost"},
 };
 
@@ -228,10 +226,12 @@ TEST(Simulator, TheFailingGameFailsAloneOnItsGameSeed) {
     std::uint64_t lastFrame = 0;
     Capture out, err;
     const int rc = app::runSimulate(options, out.file(), err.file(), [&](app::Simulator& sim) {
-      sim.afterFrame = [&](PassPlay&, std::uint64_t frame) {
+      sim.afterFrame = [&](PassPlay& t, std::uint64_t frame) {
         if (frame < lastFrame || game == 0) ++game;  // a new game starts on frame 1
         lastFrame = frame;
-        if (game == faultyGame && frame == 900) PassPlay::myDeck[3] = PassPlay::myDeck[4];
+        if (game != faultyGame || frame != 900) return;
+        TableProbe table(&t);
+        table.setCardAt(3, table.cardAt(4));
       };
     });
     EXPECT_EQ(rc, 1);
@@ -265,7 +265,7 @@ TEST(Simulator, TheTableChecksHoldAcrossReshuffles) {
   int checked = 0;
   while (table.reshuffles() < 2 && table.engine().frameCount() < 20000) {
     table.advance();
-    const std::string& step = PassPlay::currentStep;
+    const std::string step = table.state().step();
     if (step != "Step08DrawACard" && step != "Step12PlayOrDiscardACard") continue;
     ASSERT_EQ(app::checkTable(*table.table(), 10, 10), "") << step;
     ++checked;
