@@ -20,6 +20,7 @@
 #include "platform/Random.h"
 #include "table/PassPlay.h"
 #include "table/TableScene.h"
+#include "tests/table/TableProbe.h"
 
 namespace bench {
 
@@ -53,6 +54,8 @@ class TableDriver {
     engine::Scene* s = engine_->activeScene();
     return s != nullptr ? dynamic_cast<PassPlay*>(s->controller()) : nullptr;
   }
+  // The state of the open table.
+  TableProbe state() const { return TableProbe(table()); }
 
   // One frame of the game.
   void frame() {
@@ -62,7 +65,7 @@ class TableDriver {
 
   // Does what a person would do now (each action takes one frame), or runs a frame.
   void advance() {
-    const std::string& step = PassPlay::currentStep;
+    const std::string step = state().step();
     if (step == "Step02StartGame") {
       act("tap ActionButtonObject");
     } else if (step == "Step08DrawACard") {
@@ -70,7 +73,7 @@ class TableDriver {
     } else if (step == "Step12PlayOrDiscardACard") {
       const int slotCard = place_ ? SlotCardToPlaceOn() : 0;
       if (slotCard != 0) {
-        turning_ = !PassPlay::CardFaceUp[slotCard];
+        turning_ = !state().faceUp(slotCard);
         char tap[32];
         std::snprintf(tap, sizeof tap, "tap Card%02d", slotCard);
         act(tap);
@@ -83,7 +86,7 @@ class TableDriver {
   }
 
   // The swap of the active card with a slot card that turns face up.
-  bool swapping() const { return turning_ && PassPlay::currentStep == "Step14PlaceActiveInSlot"; }
+  bool swapping() const { return turning_ && state().step() == "Step14PlaceActiveInSlot"; }
   // From the rebuilt deck until the first slot card flies back to its slot.
   bool restacking() const { return restacking_; }
   int reshuffles() const { return reshuffles_; }
@@ -95,29 +98,29 @@ class TableDriver {
   }
 
   void watch() {
-    PassPlay* t = table();
-    if (t == nullptr) return;
-    if (PassPlay::lastCardDrawnFromStack < lastDrawn_ &&
-        PassPlay::currentStep == "Step07GetReadyToPlay") {
+    if (table() == nullptr) return;
+    const TableProbe t = state();
+    if (t.lastDrawn() < lastDrawn_ && t.step() == "Step07GetReadyToPlay") {
       restacking_ = true;
       ++reshuffles_;
-    } else if (restacking_ && t->cardsInMotion > 0) {
+    } else if (restacking_ && t.cardsInMotion() > 0) {
       restacking_ = false;
     }
-    lastDrawn_ = PassPlay::lastCardDrawnFromStack;
+    lastDrawn_ = t.lastDrawn();
   }
 
   // The deck position in the controlling player's slot that the active card goes to,
   // chosen as the Hard computer chooses; 0 to discard.
   int SlotCardToPlaceOn() const {
     const PassPlay* t = table();
-    const int a = PassPlay::currentCardInActiveSlot;
-    if (t == nullptr || a == 0) return 0;
-    const bool host = PassPlay::controllingPlayer == 1;
-    const auto& cards = host ? PassPlay::HostCard : PassPlay::ClientCard;
+    if (t == nullptr) return 0;
+    const TableProbe probe = state();
+    const int a = probe.active();
+    if (a == 0) return 0;
+    const int player = probe.controllingPlayer();
+    const auto cards = probe.side(player).card;
     const int slot = PassPlay::ComputerPlacementSlot(
-        ComputerLevel::Hard, cards, 10 - (host ? t->player1Score : t->player2Score),
-        PassPlay::CardFaceValue[PassPlay::myDeck[a]], t->selectedWildCard, 0);
+        ComputerLevel::Hard, cards, probe.slotCount(player), probe.face(a), t->selectedWildCard, 0);
     return slot > 0 ? cards[slot] : 0;
   }
 
