@@ -22,6 +22,7 @@
 #include "platform/DebugMode.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
+#include "scores/Utilities.h"
 #include "table/TableScene.h"
 
 namespace app {
@@ -68,6 +69,18 @@ int stopWith(const Options& options, int exitCode, const std::string& message) {
   if (!options.automation && !options.headless && (set("DISPLAY") || set("WAYLAND_DISPLAY")))
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Ten Slots", boxText(message).c_str(), nullptr);
   return exitCode;
+}
+
+// The last flush, at quit. What it cannot save (a full disk, a read-only data
+// directory) is told, as a start-up failure is, and the exit code says so; 0 when
+// everything is stored.
+int saveAtQuit(const Options& options) {
+  if (platform::prefs().flush()) return 0;
+  const std::string what = Utilities::UnsavedSummary();
+  return stopWith(options, kExitUnsaved,
+                  "the game quit with data it could not save in " + platform::dataPath("prefs.db") +
+                      " (" + Utilities::UnsavedReason() +
+                      "); not saved: " + (what.empty() ? std::string("some changes") : what));
 }
 
 // The data directory, its lock and the preference store; 0, or the exit code after
@@ -162,8 +175,8 @@ int runGame(const Options& options) {
       rc = engine.run();
     }
   }
-  // Whatever the game still holds goes to disk before the process ends.
-  platform::prefs().flush();
+  // Whatever the game still holds goes to disk before the process ends: the last try.
+  if (const int code = saveAtQuit(options)) return code;
   return rc;
 }
 

@@ -13,6 +13,7 @@ namespace app {
 // Exit codes besides 0 (quit), 1 (no window) and 2 (bad option).
 constexpr int kExitAlreadyRunning = 3;  // another copy holds the data directory
 constexpr int kExitDataUnusable = 4;    // the data directory or its store cannot be used
+constexpr int kExitUnsaved = 5;         // the game quit with data it could not save
 
 struct Options {
   bool automation = false;  // commands on standard input, answers on standard output

@@ -838,6 +838,12 @@ std::string Automation::state() const {
   if (!scene) return error("no scene is open");
   auto state = controllerState(engine_);
   if (!state) return error("scene " + scene->name() + " has no controller");
+  // How the preference store stands, whatever the scene.
+  if (state->is_object()) {
+    const platform::PreferenceStore& store = platform::prefs();
+    (*state)["saveProblem"] = platform::saveProblemName(store.saveProblem());
+    (*state)["unsavedWrites"] = store.hasUnsavedWrites();
+  }
   Json a = okObject();
   a["state"] = std::move(*state);
   return jsonLine(std::move(a));

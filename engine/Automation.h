@@ -45,7 +45,12 @@
 //   pref get KEY          -> "exists" and, when it exists, "kind" ("int"|"text"),"value"
 //   pref set KEY int N | pref set KEY text REST OF LINE | pref delete KEY
 //                         flushed at once; an error when the store cannot be saved
-//   state                 -> "state": the scene controller's state
+//   state                 -> "state": the scene controller's state; the launcher's and
+//                         the table's hold "unsavedLine", the line they show while a
+//                         save of the preference store has failed ("" while all is
+//                         saved), beside "saveProblem" ("none","diskFull","readOnly",
+//                         "writeFailed") and "unsavedWrites" (writes held unsaved),
+//                         which every scene's state holds
 //   load N                opens scene N after the next frame    -> "scene","name" of the
 //                         scene active then (a scene may open another as it starts)
 //   scene                 -> "scene","name"

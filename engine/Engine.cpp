@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/FramePump.h"
+#include "engine/SaveRetry.h"
 #include "engine/Log.h"
 #include "engine/ScrollView.h"
 #include "engine/Utf8.h"
@@ -158,6 +159,8 @@ Engine::Engine(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) 
   frameStart_ = std::chrono::steady_clock::now();
   // Work finished on other threads (a network reply) wakes the loop through this.
   setFrameLoopWaker([](void* self) { static_cast<Engine*>(self)->backend_->wake(); }, this);
+  // Writes a full disk or a read-only directory refused are tried again while it runs.
+  ensureSaveRetry();
 }
 
 Engine::~Engine() {

@@ -275,4 +275,6 @@ void Launcher::writeState(engine::Json& out) const {
   out["playFabConnected"] = GP::playFabConnected;
   out["playFabID"] = GP::playFabID;
   out["googleUserName"] = GP::googleUserName;
+  // The line on screen while a save has failed ("" while everything is saved).
+  out["unsavedLine"] = Utilities::UnsavedLine();
 }

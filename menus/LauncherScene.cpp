@@ -17,6 +17,7 @@
 #include "menus/NameEntry.h"
 #include "menus/SceneParts.h"
 #include "menus/Splash.h"
+#include "table/UnsavedNotice.h"
 
 namespace menus {
 namespace {
@@ -218,6 +219,9 @@ void buildLauncherScene(engine::Scene& scene) {
   buildSettingsScreens(launcher, &root);
   buildScoreBoardScreens(launcher, &root);
   BuildSmallScreens(launcher, &root);
+  buildUnsavedRecordMarks(launcher);
+  // A save that failed is told on every screen, over all of them.
+  table::addUnsavedNotice(&root);
 
   // Until start-up opens the main screen, no screen shows.
   for (Object* panel : {launcher.MainScreenObject, launcher.ErrorScreen})

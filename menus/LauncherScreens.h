@@ -19,5 +19,8 @@ void buildScoreBoardScreens(Launcher& launcher, engine::Object* root);
 // Backup Choice, Restore Choice and Clear Choice panels, and the line on Settings for
 // a failed read of the backup.
 void buildBackupScreens(Launcher& launcher, engine::Object* root);
+// Under each column of records on the main screen, "Not saved yet" while the result
+// it shows has not been stored (HostRecordUnsaved, GuestRecordUnsaved).
+void buildUnsavedRecordMarks(Launcher& launcher);
 
 }  // namespace menus

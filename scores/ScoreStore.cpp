@@ -1,12 +1,13 @@
 // The score history, the mid-game save and the advertising counter, kept in the
 // process-wide preference store. Only the recording operations flush.
+#include <unicode/uchar.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <limits>
 #include <string>
-
-#include <unicode/uchar.h>
+#include <vector>
 
 #include "engine/Utf8.h"
 #include "platform/PreferenceStore.h"
@@ -232,12 +233,12 @@ bool SetAsideUnusableMidGame() {
           NameHint(hostFault != NameFault::None ? hostFault : opponentFault) + ")";
   } else if (hostScore < 0 || hostScore > 9 || opponentScore < 0 || opponentScore > 9) {
     // A side would have no slots, or more than ten.
-    why = "the hand counts " + std::to_string(hostScore) + " and " +
-          std::to_string(opponentScore) + " are outside 0 to 9";
+    why = "the hand counts " + std::to_string(hostScore) + " and " + std::to_string(opponentScore) +
+          " are outside 0 to 9";
   }
   if (why.empty()) return false;
-  for (const char* key : {"midgame_flag", "midgame_host", "midgame_opponent",
-                          "midgame_host_score", "midgame_opponent_score"})
+  for (const char* key : {"midgame_flag", "midgame_host", "midgame_opponent", "midgame_host_score",
+                          "midgame_opponent_score"})
     store().deleteKey(key);
   Flush();
   WriteLog("saved game set aside, not resumed: " + why);
@@ -257,6 +258,100 @@ void UpdateHBA(std::int32_t hbaValue) {
 void AddToHBA() {
   store().setInt("hba", plusOne(store().getInt("hba")));
   Flush();
+}
+
+// ---------------------------------------------------------------------------
+// Unsaved writes.
+
+namespace {
+
+using SaveProblem = platform::PreferenceStore::SaveProblem;
+
+constexpr const char* kRecordPrefixes[] = {"Score-",  "Loss-",  "LastWin-",
+                                           "IScore-", "ILoss-", "ILastWin-"};
+
+bool IsHistoryKey(const std::string& key) {
+  for (const char* prefix : kRecordPrefixes)
+    if (key.rfind(prefix, 0) == 0) return true;
+  for (const char* list :
+       {"HostList", "GuestList", "RemoteList", "OfflineMatches", "OnlineMatches"})
+    if (key == list) return true;
+  return false;
+}
+
+bool IsSavedGameKey(const std::string& key) { return key.rfind("midgame_", 0) == 0; }
+
+bool Failing() { return store().saveProblem() != SaveProblem::None && store().hasUnsavedWrites(); }
+
+}  // namespace
+
+std::string UnsavedLine() {
+  if (!Failing()) return "";
+  bool scores = false;
+  for (const std::string& key : store().unsavedKeys())
+    if (IsHistoryKey(key) || IsSavedGameKey(key)) scores = true;
+  return (scores ? "Your scores could not be saved: " : "Your settings could not be saved: ") +
+         UnsavedReason();
+}
+
+std::string UnsavedReason() {
+  switch (store().saveProblem()) {
+    case SaveProblem::None:
+      return "";
+    case SaveProblem::DiskFull:
+      return "the disk is full";
+    case SaveProblem::ReadOnly:
+      return "the data folder is read-only";
+    case SaveProblem::WriteFailed:
+      break;
+  }
+  return "the data folder could not be written";
+}
+
+bool RecordUnsaved(const std::string& playerName) {
+  if (!Failing()) return false;
+  for (const char* prefix : kRecordPrefixes)
+    if (store().isUnsaved(prefix + playerName)) return true;
+  return false;
+}
+
+std::string UnsavedSummary() {
+  if (!store().hasUnsavedWrites()) return "";
+  std::vector<std::string> players;
+  bool history = false, savedGame = false;
+  int others = 0;
+  for (const std::string& key : store().unsavedKeys()) {
+    if (IsSavedGameKey(key)) {
+      savedGame = true;
+    } else if (IsHistoryKey(key)) {
+      history = true;
+      // The players' own counters name them; pairings and lists add nobody new.
+      for (const std::string prefix : {"Score-", "IScore-"}) {
+        if (key.rfind(prefix, 0) != 0 || key.find('~') != std::string::npos) continue;
+        const std::string name = key.substr(prefix.size());
+        if (std::find(players.begin(), players.end(), name) == players.end())
+          players.push_back(name);
+      }
+    } else {
+      ++others;
+    }
+  }
+  std::vector<std::string> parts;
+  if (history) {
+    std::string names;
+    for (std::size_t i = 0; i < players.size(); ++i)
+      names += (i == 0 ? "" : i + 1 == players.size() ? " and " : ", ") + players[i];
+    parts.push_back(players.empty() ? "the score history" : "the results of the games of " + names);
+  }
+  if (savedGame)
+    parts.push_back(GetMidGameFlag() == "Y"
+                        ? "the game in progress"
+                        : "the end of the last game, which may resume at the next start");
+  if (others == 1) parts.push_back("1 setting");
+  if (others > 1) parts.push_back(std::to_string(others) + " settings");
+  std::string text;
+  for (std::size_t i = 0; i < parts.size(); ++i) text += (i == 0 ? "" : ", ") + parts[i];
+  return text;
 }
 
 // ---------------------------------------------------------------------------

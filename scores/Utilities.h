@@ -72,6 +72,19 @@ std::int32_t GetMidGameOpponentScore();
 // True when one was.
 bool SetAsideUnusableMidGame();
 
+// Writes the store could not save (a full disk, a read-only data directory).
+// The one line the screens show while a failed flush has left writes unsaved, such
+// as "Your scores could not be saved: the disk is full"; empty text when all is saved.
+std::string UnsavedLine();
+// Why the last save failed, in words ("the disk is full"); empty text when it did not.
+std::string UnsavedReason();
+// Whether the record of `playerName` (or of a pairing text) that the screens show
+// holds a result not yet stored.
+bool RecordUnsaved(const std::string& playerName);
+// What is held unsaved, in words for the player ("the results of the games of Ann and
+// Easy Computer, the game in progress, 2 settings"); empty text when nothing is.
+std::string UnsavedSummary();
+
 // Advertising counter.
 std::int32_t GetHBA();
 void UpdateHBA(std::int32_t hbaValue);

@@ -19,6 +19,7 @@
 #include "table/PassPlay.h"
 #include "table/SlotMarkers.h"
 #include "table/TableInput.h"
+#include "table/UnsavedNotice.h"
 
 namespace table {
 namespace {
@@ -226,6 +227,7 @@ void buildTableScene(engine::Scene& scene) {
       ->getComponent<engine::Text>()
       ->setText("Leaving The Game ...");
   pp.ErrorScreen = Panel(&root, "ErrorScreen", 40, 600, 240, "ErrorText", nullptr, 30);
+  addUnsavedNotice(&root);
 }
 
 void registerTableScene(engine::Engine& engine) {

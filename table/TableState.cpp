@@ -4,6 +4,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "platform/Ads.h"
+#include "scores/Utilities.h"
 #include "table/PassPlay.h"
 
 std::array<int, PassPlay::kDeckSize> PassPlay::myDeck{};
@@ -86,4 +87,6 @@ void PassPlay::writeState(engine::Json& out) const {
   out["currentHBA"] = currentHBA;
   out["thresholdHBA"] = thresholdHBA;
   out["timeScale"] = engine::Time::timeScale();
+  // The line on screen while a save has failed ("" while everything is saved).
+  out["unsavedLine"] = Utilities::UnsavedLine();
 }
