@@ -37,7 +37,8 @@ def check_manual(binary, root):
     help_text = subprocess.run([binary, "--help"], capture_output=True, text=True,
                                timeout=30).stdout
     exits = help_text[help_text.find("Exit codes:"):]
-    codes = re.findall(r"(?<!\w)(\d+) (?:after|when|for)\b", " ".join(exits.split()))
+    # "Exit codes: 0 after quitting, 1 when ..., 4 when ...": a number opening a clause.
+    codes = re.findall(r"(?:[:,;]|\band|\bor)\s+(\d+)\s+[a-z]", " ".join(exits.split()))
     if not codes:
         missing.append("the exit codes (none found in --help)")
     status = manual[manual.find(".SH EXIT STATUS"):]
