@@ -22,7 +22,21 @@ using e2e::GameClient;
 using e2e::isOk;
 using e2e::TempDir;
 
-const std::string kDiskFullLine = "Your scores could not be saved: the disk is full";
+// The two faults: the filesystem fills up, or the directory turns read-only under the
+// open store; and how each ends.
+struct Fault {
+  const char* name;
+  std::function<bool(ScratchMount&)> begin;
+  std::function<void(ScratchMount&)> end;
+  std::string reason;   // as the player is told
+  std::string problem;  // as the automation's state names it
+};
+
+const Fault kDiskFull{"disk full", [](ScratchMount& m) { return m.fill(); },
+                      [](ScratchMount& m) { m.release(); }, "the disk is full", "diskFull"};
+const Fault kReadOnly{"read-only", [](ScratchMount& m) { return m.makeReadOnly(); },
+                      [](ScratchMount& m) { m.makeWritable(); }, "the data folder is read-only",
+                      "readOnly"};
 
 class SaveFaultGame : public ::testing::Test {
  protected:
@@ -65,12 +79,17 @@ class SaveFaultGame : public ::testing::Test {
     return field(*a, "exists") == "true" ? field(*a, "value") : "<absent>";
   }
 
+  void PlayAGameThrough(const Fault& fault);
+
   ScratchMount mount_{4 << 20};
   TempDir logs_;  // on the machine's own disk, which stays writable
   std::string data_;
 };
 
-TEST_F(SaveFaultGame, GameFinishedOnAFullDiskIsToldUntilSpaceReturnsThenStoredAndNotResumed) {
+// A game played to its end after the fault began, the launcher after it, the fault's
+// end while the launcher waits, a quit and the next start.
+void SaveFaultGame::PlayAGameThrough(const Fault& fault) {
+  const std::string line = "Your scores could not be saved: " + fault.reason;
   {
     ChildProcess game = start("21");
     ASSERT_TRUE(game.started()) << game.startError();
@@ -80,7 +99,7 @@ TEST_F(SaveFaultGame, GameFinishedOnAFullDiskIsToldUntilSpaceReturnsThenStoredAn
     auto started = client.ask("until currentStep Step02StartGame 10");
     ASSERT_TRUE(started && field(*started, "reached") == "true") << client.lastLine();
     EXPECT_EQ(State(client, "unsavedLine"), "");
-    ASSERT_TRUE(mount_.fill());
+    ASSERT_TRUE(fault.begin(mount_));
 
     // Every hand's save and the result fail from now on; the table says so.
     e2e::TablePlayer player(client);
@@ -91,8 +110,8 @@ TEST_F(SaveFaultGame, GameFinishedOnAFullDiskIsToldUntilSpaceReturnsThenStoredAn
       if (!toldOnTable && player.view().scene == 2 &&
           player.view().player1Score + player.view().player2Score > 16) {
         toldOnTable = true;
-        EXPECT_EQ(State(client, "unsavedLine"), kDiskFullLine);
-        EXPECT_EQ(State(client, "saveProblem"), "diskFull");
+        EXPECT_EQ(State(client, "unsavedLine"), line);
+        EXPECT_EQ(State(client, "saveProblem"), fault.problem);
         EXPECT_EQ(Visible(client, "UnsavedNotice/Line"), "true");
       }
     }
@@ -103,13 +122,13 @@ TEST_F(SaveFaultGame, GameFinishedOnAFullDiskIsToldUntilSpaceReturnsThenStoredAn
     auto ready = client.ask("until readyToUpdate true 10");
     ASSERT_TRUE(ready && field(*ready, "reached") == "true") << client.lastLine();
     ASSERT_TRUE(client.ask("frames 2"));
-    EXPECT_EQ(State(client, "unsavedLine"), kDiskFullLine);
+    EXPECT_EQ(State(client, "unsavedLine"), line);
     EXPECT_EQ(Visible(client, "UnsavedNotice/Line"), "true");
     EXPECT_EQ(Visible(client, "MainScreenObject/Records/HostRecordUnsaved"), "true");
 
-    // Space comes back while the launcher waits: the next retry stores everything
+    // The fault ends while the launcher waits: the next retry stores everything
     // without another write of the game's, and the line and the marks go.
-    mount_.release();
+    fault.end(mount_);
     auto waited = client.ask("seconds 4");
     ASSERT_TRUE(waited && isOk(*waited)) << client.lastLine();
     EXPECT_EQ(State(client, "unsavedLine"), "");
@@ -141,20 +160,17 @@ TEST_F(SaveFaultGame, GameFinishedOnAFullDiskIsToldUntilSpaceReturnsThenStoredAn
   EXPECT_EQ(again.wait(10), 0);
 }
 
+TEST_F(SaveFaultGame, GameFinishedOnAFullDiskIsToldUntilSpaceReturnsThenStoredAndNotResumed) {
+  PlayAGameThrough(kDiskFull);
+}
+
+TEST_F(SaveFaultGame, GameFinishedInAReadOnlyDirectoryIsToldUntilItIsWritableAgain) {
+  PlayAGameThrough(kReadOnly);
+}
+
 TEST_F(SaveFaultGame, QuitWithUnsavedDataSaysWhatWasNotSavedAndExitsWith5) {
-  struct Fault {
-    const char* name;
-    std::function<bool(ScratchMount&)> begin;
-    std::function<void(ScratchMount&)> end;
-    std::string reason;
-  };
-  const Fault faults[] = {
-      {"disk full", [](ScratchMount& m) { return m.fill(); }, [](ScratchMount& m) { m.release(); },
-       "the disk is full"},
-      {"read-only", [](ScratchMount& m) { return m.makeReadOnly(); },
-       [](ScratchMount& m) { m.makeWritable(); }, "the data folder is read-only"},
-  };
-  for (const Fault& fault : faults) {
+  for (const Fault* each : {&kDiskFull, &kReadOnly}) {
+    const Fault& fault = *each;
     SCOPED_TRACE(fault.name);
     ChildProcess game = start("31");
     ASSERT_TRUE(game.started()) << game.startError();
