@@ -2,7 +2,10 @@
 """Checks an installed copy of the game: its manual page names every option and exit
 code that --help lists, and the program starts headless, goes through the launcher to
 a dealt table and quits cleanly, driven by the automation commands.
-Usage: run-installed.py ROOT   (ROOT: where the package was unpacked, or / when installed)"""
+Usage: run-installed.py ROOT [PACKAGE_ROOT]
+  ROOT: where the package was unpacked, or / when it is installed; the manual page is
+  read from PACKAGE_ROOT (by default ROOT), since a machine may be set to leave manual
+  pages out when it installs packages."""
 
 import gzip
 import os
@@ -71,10 +74,11 @@ def run_to_dealt_table(binary):
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "/"
+    package_root = sys.argv[2] if len(sys.argv) > 2 else root
     binary = os.path.join(root, "usr/games/tenslots")
     if not os.access(binary, os.X_OK):
         sys.exit(f"run-installed: no program at {binary}")
-    missing = check_manual(binary, root)
+    missing = check_manual(binary, package_root)
     if missing:
         sys.exit("run-installed: the manual page lacks " + ", ".join(missing))
     try:
