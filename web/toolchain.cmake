@@ -29,6 +29,7 @@ include("${TENSLOTS_EMSCRIPTEN_ROOT}/cmake/Modules/Platform/Emscripten.cmake")
 # Ahead of emscripten's sysroot, whose SDL2 package stands for a port it would download.
 list(PREPEND CMAKE_FIND_ROOT_PATH "${TENSLOTS_WEB_PREFIX}")
 list(PREPEND CMAKE_PREFIX_PATH "${TENSLOTS_WEB_PREFIX}")
+list(PREPEND CMAKE_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}/cmake")
 set(ENV{PKG_CONFIG_LIBDIR} "${TENSLOTS_WEB_PREFIX}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
