@@ -43,22 +43,22 @@ bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
   return SDL_IntersectRect(&a, &b, &out) == SDL_TRUE;
 }
 
-// Restores the renderer's clip rectangle when it goes out of scope.
+// Restores the list's clip rectangle when it goes out of scope.
 struct ClipScope {
-  SDL_Renderer* r;
+  DrawList& list;
   bool had;
   SDL_Rect old{};
-  explicit ClipScope(SDL_Renderer* renderer) : r(renderer), had(SDL_RenderIsClipEnabled(renderer)) {
-    if (had) SDL_RenderGetClipRect(r, &old);
+  explicit ClipScope(DrawList& l) : list(l), had(l.clipEnabled()) {
+    if (had) old = l.clip();
   }
   // Narrows the clip to `rect`; false when nothing is left to draw.
   bool narrow(const SDL_Rect& rect) {
     SDL_Rect now = rect;
     if (had && !intersect(old, rect, now)) return false;
-    SDL_RenderSetClipRect(r, &now);
+    list.setClip(&now);
     return true;
   }
-  ~ClipScope() { SDL_RenderSetClipRect(r, had ? &old : nullptr); }
+  ~ClipScope() { list.setClip(had ? &old : nullptr); }
 };
 
 Color shade(Color c, unsigned k) { return {mul8(c.r, k), mul8(c.g, k), mul8(c.b, k), c.a}; }
@@ -73,7 +73,10 @@ Color lighten(Color c, unsigned k) {
 }  // namespace
 
 SceneDrawer::SceneDrawer(SDL_Renderer* renderer, Fonts* fonts, std::uint32_t opaqueFormat)
-    : renderer_(renderer), sprites_(renderer, fonts, opaqueFormat), texts_(renderer, fonts) {}
+    : renderer_(renderer), sprites_(renderer, fonts, opaqueFormat), texts_(renderer, fonts) {
+  sprites_.setGraveyard(&graveyard_);
+  texts_.setGraveyard(&graveyard_);
+}
 
 float SceneDrawer::bucketScale(float scale) {
   if (!(scale > 0)) return 1;
@@ -88,12 +91,64 @@ float SceneDrawer::bucketScale(float scale) {
 void SceneDrawer::clearCaches() {
   sprites_.clear();
   texts_.clear();
+  havePrevious_ = false;  // its textures are gone
+}
+
+void SceneDrawer::setSpriteSlicing(bool on) {
+  sprites_.clear();
+  sprites_.setSlicing(on);
+  havePrevious_ = false;
 }
 
 void SceneDrawer::draw(const Scene& scene, const CanvasView& view) {
+  int w = 1, h = 1;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Rect clip{};
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+  if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+  list_.begin(w, h, clipped ? &clip : nullptr);
+  record(scene, view);
+  list_.replay(renderer_);
+  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  havePrevious_ = false;
+  graveyard_.endFrame();
+}
+
+std::vector<SDL_Rect> SceneDrawer::drawChanges(const Scene& scene, const CanvasView& view,
+                                               const Background& background, bool whole) {
+  const int w = view.pixelWidth, h = view.pixelHeight;
+  const SDL_Rect output{0, 0, w, h};
+  const SDL_Rect& canvas = background.canvas;
+  list_.begin(w, h, nullptr);
+  const bool bars =
+      canvas.x > 0 || canvas.y > 0 || canvas.x + canvas.w < w || canvas.y + canvas.h < h;
+  list_.fill({0, 0, static_cast<float>(w), static_cast<float>(h)},
+             bars ? background.bars : background.canvasColor, SDL_BLENDMODE_NONE);
+  if (bars)
+    list_.fill({static_cast<float>(canvas.x), static_cast<float>(canvas.y),
+                static_cast<float>(canvas.w), static_cast<float>(canvas.h)},
+               background.canvasColor, SDL_BLENDMODE_NONE);
+  list_.setClip(&canvas);
+  record(scene, view);  // may clear the caches, and with them the last frame's list
+
+  std::vector<SDL_Rect> regions;
+  if (whole || !havePrevious_)
+    regions.push_back(output);
+  else
+    regions = DrawList::changes(previous_, list_);
+  for (const SDL_Rect& r : regions) list_.replay(renderer_, &r);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  std::swap(previous_, list_);
+  havePrevious_ = true;
+  graveyard_.endFrame();
+  return regions;
+}
+
+void SceneDrawer::record(const Scene& scene, const CanvasView& view) {
   if (Sprites::generation() != generation_) {
     sprites_.clear();
     generation_ = Sprites::generation();
+    havePrevious_ = false;
   }
   view_ = view;
   backdrop_ = scene.backdrop();
@@ -152,7 +207,7 @@ void SceneDrawer::drawObject(const Object& o, float opacity, std::size_t from, s
   if (scroll) {
     // The content shows only inside the viewport.
     SDL_Rect r;
-    ClipScope clip(renderer_);
+    ClipScope clip(list_);
     if (pixelRect(o, p, r) && !clip.narrow(r)) return;
     drawChildren(o, opacity, scroll, from, to);
   } else {
@@ -220,7 +275,7 @@ void SceneDrawer::drawEntry(const Object& o, const TextEntry& e, const Affine& p
              std::max(0, static_cast<int>(std::ceil(right - left))),
              std::max(0, static_cast<int>(std::ceil(bottom - top)))};
   }
-  ClipScope clip(renderer_);
+  ClipScope clip(list_);
   if (!clip.narrow(inner)) return;
   // Caret positions as drawn: inside right-to-left text they count from its right.
   int before = placeholder ? 0 : texts_.caretX(shown, caret, px, false);
@@ -235,25 +290,20 @@ void SceneDrawer::drawEntry(const Object& o, const TextEntry& e, const Affine& p
     if (const TextTextures::Entry* t =
             texts_.get(shown, px, false, TextTextures::LineAlign::Left)) {
       Color c = withAlpha(placeholder ? e.placeholderColor() : e.textColor(), opacity);
-      SDL_SetTextureBlendMode(t->texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
-      SDL_SetTextureAlphaMod(t->texture, c.a);
       SDL_Rect r{static_cast<int>(std::lround(x0)),
                  static_cast<int>(std::lround(yc - t->height / 2.0f)), t->width, t->height};
-      SDL_RenderCopy(renderer_, t->texture, nullptr, &r);
+      list_.copy(t->texture, t->width, t->height, nullptr, r, c, SDL_BLENDMODE_BLEND);
     }
   }
   Color c = withAlpha(e.textColor(), opacity);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   if (!e.composition().empty()) {
     SDL_FRect u{x0 + std::min(before, composed), yc + px * 0.55f,
                 static_cast<float>(std::abs(composed - before)), std::max(1.0f, px / 16.0f)};
-    SDL_RenderFillRectF(renderer_, &u);
+    list_.fill(u, c, SDL_BLENDMODE_BLEND);
   }
   if (focused) {
     SDL_FRect bar{x0 + composed, yc - px * 0.6f, std::max(2.0f, px / 14.0f), px * 1.2f};
-    SDL_RenderFillRectF(renderer_, &bar);
+    list_.fill(bar, c, SDL_BLENDMODE_BLEND);
   }
 }
 
@@ -270,8 +320,7 @@ void SceneDrawer::fillCircle(Vec2 centre, float radius, Color c) {
     idx[i * 3 + 1] = i + 1;
     idx[i * 3 + 2] = (i + 1) % kSegments + 1;
   }
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, nullptr, v, kSegments + 1, idx, kSegments * 3);
+  list_.geometry(nullptr, v, kSegments + 1, idx, kSegments * 3, SDL_BLENDMODE_BLEND);
 }
 
 void SceneDrawer::drawSlider(const Object& o, const Slider& s, const Affine& p, float opacity) {
@@ -294,26 +343,24 @@ void SceneDrawer::drawBackdrop(const Image& img, float opacity) {
   Color mod{tint.r, tint.g, tint.b, alpha8(tint.a / 255.0f * opacity)};
   if (mod.a == 0) return;
   int w = view_.pixelWidth, h = view_.pixelHeight;
-  // Painted over the window, so a gradient spans the window, not the canvas; at half
-  // its resolution and stretched back smoothly, as a backdrop is a gentle picture: a
-  // quarter of the memory and of the painting.
+  // Painted over the window, so a gradient spans the window, not the canvas; at the
+  // window's own size, so that it is copied and not resampled every frame, and a
+  // part of it paints the same pixels as the whole (a gradient keeps only a sliver).
   Affine window{1, 0, 0, -1, 0, 0};  // local y up over pixel rows
-  SDL_Rect clip;
-  bool clipped = SDL_RenderIsClipEnabled(renderer_);
-  if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_Rect clip = list_.clip();
+  bool clipped = list_.clipEnabled();
+  list_.setClip(nullptr);
   float fw = static_cast<float>(w), fh = static_cast<float>(h);
-  const SpriteTextures::Entry* e =
-      img.sprite() != 0 ? sprites_.get(img.sprite(), (w + 1) / 2, (h + 1) / 2) : nullptr;
+  const SpriteTextures::Entry* e = img.sprite() != 0 ? sprites_.get(img.sprite(), w, h) : nullptr;
   if (img.sprite() == 0 || (e && !e->texture)) {
     Color u = e ? e->uniform : Color{255, 255, 255, 255};
     fillQuad(0, 0, fw, -fh, window,
              {mul8(u.r, mod.r), mul8(u.g, mod.g), mul8(u.b, mod.b), mul8(u.a, mod.a)});
   } else if (e) {
     drawSprite(*e, 0, 0, fw, -fh, window, mod,
-               !e->opaque || mod.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE, false);
+               !e->opaque || mod.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE, true);
   }
-  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  list_.setClip(clipped ? &clip : nullptr);
 }
 
 void SceneDrawer::drawImage(const Object& o, const Image& img, const Affine& p, float opacity,
@@ -417,15 +464,13 @@ void SceneDrawer::drawText(const Object& o, const Text& t, const Affine& p, floa
 
 void SceneDrawer::drawParticles(const ParticleEffect& fx, const Affine& p, float opacity) {
   float k = std::max(std::hypot(p.a, p.b), std::hypot(p.c, p.d));
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   for (const auto& spark : fx.particles()) {
     std::uint8_t a = alpha8(spark.color.a / 255.0f * opacity);
     if (a == 0) continue;
     Vec2 c = p.apply(spark.pos);
     float s = std::max(1.0f, spark.size * k);
-    SDL_SetRenderDrawColor(renderer_, spark.color.r, spark.color.g, spark.color.b, a);
     SDL_FRect r{c.x - s / 2, c.y - s / 2, s, s};
-    SDL_RenderFillRectF(renderer_, &r);
+    list_.fill(r, {spark.color.r, spark.color.g, spark.color.b, a}, SDL_BLENDMODE_BLEND);
   }
 }
 
@@ -451,15 +496,20 @@ void SceneDrawer::drawSprite(const SpriteTextures::Entry& e, float x0, float yTo
     auto column = [&](int x) {
       return whole ? l + x : static_cast<int>(std::lround(left + static_cast<float>(x) * sx));
     };
-    SDL_SetTextureBlendMode(e.texture, mode);
-    SDL_SetTextureColorMod(e.texture, mod.r, mod.g, mod.b);
-    SDL_SetTextureAlphaMod(e.texture, mod.a);
     for (int i = 0; i < 3; ++i) {
       int a = column(dstX[i]), z = column(dstX[i + 1]);
       if (z <= a || srcX[i + 1] <= srcX[i] || b <= t) continue;
       SDL_Rect src{srcX[i], 0, srcX[i + 1] - srcX[i], e.height};
-      SDL_Rect dst{a, t, z - a, b - t};
-      SDL_RenderCopy(renderer_, e.texture, &src, &dst);
+      if (i == 1 && whole) {
+        // The kept copies of the repeated column, laid side by side: plain copies,
+        // which paint the same pixels wherever a frame's region cuts them.
+        for (int x = a; x < z; x += src.w) {
+          SDL_Rect part{src.x, 0, std::min(src.w, z - x), e.height};
+          list_.copy(e.texture, tw, e.height, &part, {x, t, part.w, b - t}, mod, mode);
+        }
+        continue;
+      }
+      list_.copy(e.texture, tw, e.height, &src, {a, t, z - a, b - t}, mod, mode);
     }
     return;
   }
@@ -475,27 +525,22 @@ void SceneDrawer::drawSprite(const SpriteTextures::Entry& e, float x0, float yTo
 void SceneDrawer::drawTexture(SDL_Texture* tex, int tw, int th, float x0, float yTop, float x1,
                               float yBottom, const Affine& p, Color mod, SDL_BlendMode mode,
                               bool pixelExact, const SDL_Rect* src) {
-  SDL_SetTextureBlendMode(tex, mode);
   const int sw = src ? src->w : tw, sh = src ? src->h : th;
   if (axisAligned(p)) {
     float left = p.a * x0 + p.tx, right = p.a * x1 + p.tx;
     float top = p.d * yTop + p.ty, bottom = p.d * yBottom + p.ty;
-    SDL_SetTextureColorMod(tex, mod.r, mod.g, mod.b);
-    SDL_SetTextureAlphaMod(tex, mod.a);
     if (pixelExact && std::fabs(right - left - sw) <= 0.51f &&
         std::fabs(bottom - top - sh) <= 0.51f) {
       // Whole pixels: an unscaled copy, crisp and the fastest path in software.
       SDL_Rect r{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), sw, sh};
-      SDL_RenderCopy(renderer_, tex, src, &r);
+      list_.copy(tex, tw, th, src, r, mod, mode);
     } else {
       SDL_FRect r{left, top, right - left, bottom - top};
-      SDL_RenderCopyF(renderer_, tex, src, &r);
+      list_.copyF(tex, src, r, mod, mode);
     }
     return;
   }
   // Rotated, turned about an axis in the picture plane, or mirrored: two triangles.
-  SDL_SetTextureColorMod(tex, 255, 255, 255);
-  SDL_SetTextureAlphaMod(tex, 255);
   SDL_Color col{mod.r, mod.g, mod.b, mod.a};
   float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
   if (src) {
@@ -509,17 +554,16 @@ void SceneDrawer::drawTexture(SDL_Texture* tex, int tw, int th, float x0, float 
                      {{c[2].x, c[2].y}, col, {u1, v1}},
                      {{c[3].x, c[3].y}, col, {u0, v1}}};
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, tex, v, 4, kIndices, 6);
+  list_.geometry(tex, v, 4, kIndices, 6, mode);
 }
 
 void SceneDrawer::fillQuad(float x0, float yTop, float x1, float yBottom, const Affine& p,
                            Color c) {
   if (c.a == 0) return;
-  SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  const SDL_BlendMode mode = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   if (axisAligned(p)) {
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_FRect r{p.a * x0 + p.tx, p.d * yTop + p.ty, p.a * (x1 - x0), p.d * (yBottom - yTop)};
-    SDL_RenderFillRectF(renderer_, &r);
+    list_.fill(r, c, mode);
     return;
   }
   SDL_Color col{c.r, c.g, c.b, c.a};
@@ -528,7 +572,7 @@ void SceneDrawer::fillQuad(float x0, float yTop, float x1, float yBottom, const 
   SDL_Vertex v[4];
   for (int i = 0; i < 4; ++i) v[i] = {{q[i].x, q[i].y}, col, {0, 0}};
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, nullptr, v, 4, kIndices, 6);
+  list_.geometry(nullptr, v, 4, kIndices, 6, mode);
 }
 
 }  // namespace engine

@@ -4,9 +4,12 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "engine/Math.h"
 #include "engine/Widgets.h"
 #include "engine/sdl/CanvasView.h"
+#include "engine/sdl/DrawList.h"
 #include "engine/sdl/SpriteTextures.h"
 #include "engine/sdl/TextTextures.h"
 
@@ -23,15 +26,27 @@ class SceneDrawer {
  public:
   SceneDrawer(SDL_Renderer* renderer, Fonts* fonts, std::uint32_t opaqueFormat);
 
-  // Draws into the renderer's current target; the caller clears and presents.
+  // Draws the whole scene into the renderer's current target, within its clip; the
+  // caller clears and presents.
   void draw(const Scene& scene, const CanvasView& view);
+
+  // What lies under the scene: `bars` over the whole output, `canvasColor` over the
+  // canvas, to which the scene is clipped.
+  struct Background {
+    Color bars{}, canvasColor{};
+    SDL_Rect canvas{};
+  };
+  // Paints the frame, background included, only where it can differ from the last
+  // frame painted by this call (everywhere when `whole`, or when there was none):
+  // the target must still hold that frame. Returns the regions painted, which the
+  // caller presents; empty when nothing changed.
+  std::vector<SDL_Rect> drawChanges(const Scene& scene, const CanvasView& view,
+                                    const Background& background, bool whole);
+
   void clearCaches();
   const SpriteTextures& sprites() const { return sprites_; }
   // Whether sprites with a repeated middle keep only a sliver of it (on by default).
-  void setSpriteSlicing(bool on) {
-    sprites_.clear();
-    sprites_.setSlicing(on);
-  }
+  void setSpriteSlicing(bool on);
 
   // The size a picture of `restSize` pixels (shown at scale 1 of its object) is made
   // at when the object's own scale is `scale`: halvings below 1, quarter steps
@@ -39,6 +54,8 @@ class SceneDrawer {
   static float bucketScale(float scale);
 
  private:
+  // Records the scene's drawing into list_.
+  void record(const Scene& scene, const CanvasView& view);
   // Children [from, to) only: a scroll view's content draws the rows that show.
   void drawObject(const Object& o, float opacity, std::size_t from = 0,
                   std::size_t to = static_cast<std::size_t>(-1));
@@ -68,12 +85,15 @@ class SceneDrawer {
   void fillQuad(float x0, float yTop, float x1, float yBottom, const Affine& p, Color c);
 
   SDL_Renderer* renderer_;
+  TextureGraveyard graveyard_;  // before the caches, which hand their textures to it
   SpriteTextures sprites_;
   TextTextures texts_;
   CanvasView view_;
   const Object* backdrop_ = nullptr;
   const Object* focused_ = nullptr;  // the object whose widget has the keyboard focus
   unsigned generation_ = ~0u;
+  DrawList list_, previous_;  // this frame's drawing and the last one painted
+  bool havePrevious_ = false;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #if defined(__GLIBC__)
@@ -116,6 +117,13 @@ class SdlBackend final : public Backend {
   void pushMouse(InputEvent::Kind kind, int x, int y, std::vector<InputEvent>& out);
   void updateInterval();
   void dropTextures();
+  // Shows the painted regions of the frame (all of it when `whole`).
+  void present(const std::vector<SDL_Rect>& regions, bool whole);
+  // Paints the frame once more, whole, and says on standard error where it differs
+  // from the painting of its changed regions alone.
+  void verifyRepaint(const Scene& scene, const CanvasView& view,
+                     const SceneDrawer::Background& background,
+                     const std::vector<SDL_Rect>& regions);
 
   std::chrono::steady_clock::time_point start_;
   bool sdlUp_ = false;
@@ -136,11 +144,20 @@ class SdlBackend final : public Backend {
   std::size_t paintsAtTrim_ = 0;  // sprite paints when the heap was last trimmed
   int outW_ = 0, outH_ = 0;
   bool haveFrame_ = false;
+  // The next frame is painted whole: the window's contents are not known to be the
+  // last frame (first frame, resized, uncovered, textures lost).
+  bool wholeNext_ = true;
+  // TENSLOTS_VERIFY_REPAINT: every partly painted frame is checked against a whole one.
+  bool verify_ = false;
+  long long frameCount_ = 0, checkedFrames_ = 0;
   bool fingerHeld_ = false;  // only the first finger down points; others are ignored
   SDL_FingerID finger_ = 0;
 };
 
 SdlBackend::~SdlBackend() {
+  if (verify_)
+    consoleLog("repaint: " + std::to_string(checkedFrames_) +
+               " frames painted in part, each checked against a whole repaint");
   drawer_.reset();
   fonts_.reset();
   if (frame_) SDL_DestroyTexture(frame_);
@@ -242,6 +259,9 @@ bool SdlBackend::open(const WindowOptions& options, std::string& error) {
   consoleLog(std::string("renderer: ") + choice.reason + ", using " +
              (info.name ? info.name : "?"));
 
+  const char* verify = std::getenv("TENSLOTS_VERIFY_REPAINT");
+  verify_ = verify && *verify && std::string_view(verify) != "0";
+
   wakeEvent_ = SDL_RegisterEvents(1);
   updateInterval();
   // Typed text is wanted only while an entry field has the focus (an input method
@@ -263,6 +283,7 @@ void SdlBackend::updateInterval() {
 }
 
 void SdlBackend::dropTextures() {
+  wholeNext_ = true;
   if (drawer_) drawer_->clearCaches();
   if (frame_) SDL_DestroyTexture(frame_);
   frame_ = nullptr;
@@ -304,6 +325,7 @@ void SdlBackend::translate(const SDL_Event& e, std::vector<InputEvent>& out) {
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
+          wholeNext_ = true;  // what the window showed may be gone
           out.push_back(simpleEvent(InputEvent::Kind::Redraw));
           Engine::requestRedraw();
           break;
@@ -462,27 +484,74 @@ void SdlBackend::render(const Scene& scene) {
   SDL_Rect canvas{static_cast<int>(std::lround(view.left)), static_cast<int>(std::lround(view.top)),
                   static_cast<int>(std::lround(Engine::kCanvasWidth * view.scale)),
                   static_cast<int>(std::lround(Engine::kCanvasHeight * view.scale))};
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  bool bars = canvas.x > 0 || canvas.y > 0 || canvas.w < pw || canvas.h < ph;
-  SDL_Color first = bars ? kBars : kCanvas;
-  SDL_SetRenderDrawColor(renderer_, first.r, first.g, first.b, 255);
-  SDL_RenderClear(renderer_);
-  if (bars) {
-    SDL_SetRenderDrawColor(renderer_, kCanvas.r, kCanvas.g, kCanvas.b, 255);
-    SDL_RenderFillRect(renderer_, &canvas);
-  }
-  SDL_RenderSetClipRect(renderer_, &canvas);
-  drawer_->draw(scene, view);
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  SceneDrawer::Background background{
+      {kBars.r, kBars.g, kBars.b, 255}, {kCanvas.r, kCanvas.g, kCanvas.b, 255}, canvas};
+  // Only the regions that changed are painted, over the last frame, where the target
+  // still holds it: the software renderer's window surface or the frame texture. An
+  // accelerated back buffer holds nothing certain after presenting.
+  const bool whole = wholeNext_ || !(software_ || frame_);
+  wholeNext_ = false;
+  ++frameCount_;
+  std::vector<SDL_Rect> regions = drawer_->drawChanges(scene, view, background, whole);
+  if (verify_ && !whole && !regions.empty()) verifyRepaint(scene, view, background, regions);
+  present(regions, whole);
+  haveFrame_ = true;
+}
 
+void SdlBackend::present(const std::vector<SDL_Rect>& regions, bool whole) {
+  if (frame_) SDL_SetRenderTarget(renderer_, nullptr);
+  if (regions.empty()) return;  // the window shows this frame already
   if (frame_) {
-    SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    return;
+  }
+  const bool all = whole || (regions.size() == 1 && regions[0].x == 0 && regions[0].y == 0 &&
+                             regions[0].w == outW_ && regions[0].h == outH_);
+  if (software_ && !all) {
+    // The software renderer draws into the window's surface: only the painted
+    // regions go to the screen.
+    SDL_RenderFlush(renderer_);
+    if (SDL_UpdateWindowSurfaceRects(window_, regions.data(), static_cast<int>(regions.size())) ==
+        0)
+      return;
   }
   SDL_RenderPresent(renderer_);
-  haveFrame_ = true;
+}
+
+void SdlBackend::verifyRepaint(const Scene& scene, const CanvasView& view,
+                               const SceneDrawer::Background& background,
+                               const std::vector<SDL_Rect>& regions) {
+  const int w = outW_, h = outH_;
+  auto read = [&](std::vector<std::uint32_t>& px) {
+    px.assign(static_cast<std::size_t>(w) * h, 0);
+    return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) ==
+           0;
+  };
+  std::vector<std::uint32_t> partial, full;
+  if (!read(partial)) return;
+  ++checkedFrames_;
+  drawer_->drawChanges(scene, view, background, true);
+  if (!read(full)) return;
+  long long differing = 0;
+  int firstX = -1, firstY = -1;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * w + x;
+      if ((partial[i] & 0xFFFFFFu) == (full[i] & 0xFFFFFFu)) continue;
+      if (differing++ == 0) firstX = x, firstY = y;
+    }
+  if (differing == 0) return;
+  std::string where;
+  for (const SDL_Rect& r : regions) {
+    char one[64];
+    std::snprintf(one, sizeof one, " %dx%d+%d+%d", r.w, r.h, r.x, r.y);
+    where += one;
+  }
+  consoleLog("repaint: frame " + std::to_string(frameCount_) + ": " + std::to_string(differing) +
+             " pixels differ from a whole repaint, the first at " + std::to_string(firstX) + "," +
+             std::to_string(firstY) + "; regions painted:" + where);
 }
 
 void SdlBackend::setTextInput(bool on, Vec2 centre, Vec2 size) {

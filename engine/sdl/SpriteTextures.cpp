@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/sdl/DrawList.h"
 #include "engine/sdl/SoftPainter.h"
 
 namespace engine {
@@ -26,7 +27,10 @@ void SpriteTextures::evict() {
   // The newest entry stays even when it alone passes the budget.
   while (bytes_ > budget_ && lru_.size() > 1) {
     Slot& s = lru_.back();
-    if (s.entry.texture) SDL_DestroyTexture(s.entry.texture);
+    if (graveyard_)
+      graveyard_->retire(s.entry.texture);
+    else if (s.entry.texture)
+      SDL_DestroyTexture(s.entry.texture);
     bytes_ -= s.entry.bytes;
     index_.erase(s.key);
     lru_.pop_back();
@@ -50,7 +54,8 @@ std::pair<int, int> SpriteTextures::repeatedColumns(const std::uint32_t* argb, i
     x = end;
   }
   // Worth it only when it saves a good part of the texture.
-  if (bestCount < 4 * kSliceKept || bestCount < width / 4) return {0, 0};
+  constexpr int kShortestRun = 16;
+  if (bestCount < kShortestRun || bestCount <= kSliceKept || bestCount < width / 4) return {0, 0};
   return {bestAt, bestCount};
 }
 

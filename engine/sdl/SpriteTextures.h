@@ -2,7 +2,7 @@
 // first out once their bytes pass a budget. Sprites painted in one flat colour keep
 // only the colour and are drawn as filled shapes. A sprite whose middle is one column
 // repeated (a panel or button: rounded ends, a vertical gradient between) keeps only
-// a few of those columns, which the drawer stretches back to the full width: a
+// a few of those columns, which the drawer lays side by side over the full width: a
 // window-wide panel costs a sliver of its full size.
 #pragma once
 
@@ -20,6 +20,7 @@
 namespace engine {
 
 class Fonts;
+class TextureGraveyard;
 
 class SpriteTextures {
  public:
@@ -39,9 +40,10 @@ class SpriteTextures {
   // of identical adjacent columns as {first column, count}, or {0, 0} when it is too
   // short to be worth slicing.
   static std::pair<int, int> repeatedColumns(const std::uint32_t* argb, int width, int height);
-  // How many copies of the repeated column a sliced texture keeps, so that filtering
-  // inside the stretched part reads only that column.
-  static constexpr int kSliceKept = 4;
+  // How many copies of the repeated column a sliced texture keeps: the drawer lays
+  // them side by side over the repeated run (or stretches them when the picture is
+  // scaled, where filtering inside the stretched part reads only that column).
+  static constexpr int kSliceKept = 16;
 
   SpriteTextures(SDL_Renderer* renderer, Fonts* fonts, std::uint32_t opaqueFormat);
   ~SpriteTextures();
@@ -52,6 +54,9 @@ class SpriteTextures {
   // Null for an unknown sprite or when the texture cannot be made.
   const Entry* get(SpriteId id, int width, int height);
   void clear();
+  // Textures that leave the cache to make room go to `g`, which destroys them when no
+  // frame names them any more (null: destroyed at once).
+  void setGraveyard(TextureGraveyard* g) { graveyard_ = g; }
   void setBudget(std::size_t bytes) { budget_ = bytes; }
   void setSlicing(bool on) { slicing_ = on; }  // on by default
   std::size_t bytes() const { return bytes_; }
@@ -67,6 +72,7 @@ class SpriteTextures {
 
   SDL_Renderer* renderer_;
   Fonts* fonts_;
+  TextureGraveyard* graveyard_ = nullptr;
   std::uint32_t opaqueFormat_;
   std::list<Slot> lru_;  // most recently used first
   std::map<Key, std::list<Slot>::iterator> index_;

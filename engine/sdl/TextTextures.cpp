@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/sdl/DrawList.h"
 #include "engine/sdl/Fonts.h"
 
 namespace engine {
@@ -148,7 +149,10 @@ const TextTextures::Entry* TextTextures::get(const std::string& text, int pixelS
   bytes_ += e.bytes;
   while ((lru_.size() > kMaxEntries || bytes_ > kMaxBytes) && lru_.size() > 1) {
     Slot& old = lru_.back();
-    SDL_DestroyTexture(old.entry.texture);
+    if (graveyard_)
+      graveyard_->retire(old.entry.texture);
+    else
+      SDL_DestroyTexture(old.entry.texture);
     bytes_ -= old.entry.bytes;
     index_.erase(old.key);
     lru_.pop_back();

@@ -12,6 +12,7 @@
 namespace engine {
 
 class Fonts;
+class TextureGraveyard;
 
 class TextTextures {
  public:
@@ -39,6 +40,9 @@ class TextTextures {
   // The distance of two lines in pixels.
   int lineSkip(int pixelSize, bool bold);
   void clear();
+  // Textures that leave the cache to make room go to `g`, which destroys them when no
+  // frame names them any more (null: destroyed at once).
+  void setGraveyard(TextureGraveyard* g) { graveyard_ = g; }
 
   static constexpr std::size_t kMaxEntries = 160;
   static constexpr std::size_t kMaxBytes = 4u << 20;
@@ -52,6 +56,7 @@ class TextTextures {
 
   SDL_Renderer* renderer_;
   Fonts* fonts_;
+  TextureGraveyard* graveyard_ = nullptr;
   std::list<Slot> lru_;
   std::unordered_map<std::string, std::list<Slot>::iterator> index_;
   std::size_t bytes_ = 0;

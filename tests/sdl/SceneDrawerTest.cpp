@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -187,4 +188,100 @@ TEST(SpriteTextures, RepeatedColumnsFindTheLongestRunWorthSlicing) {
   std::vector<std::uint32_t> two(2 * 40, 7);
   two[40 + 20] = 8;  // row 1 breaks the run in its middle
   EXPECT_EQ(SpriteTextures::repeatedColumns(two.data(), 40, 2), (std::pair<int, int>{0, 20}));
+}
+
+// A frame painted only where it changed, over the last one, holds the same pixels as
+// the frame painted whole: for a small box moving over a plain picture, a stretched
+// one, a turned one and a sliced panel, and over the bars beside the canvas.
+TEST(SceneDrawer, PaintingOnlyTheChangesGivesTheWholeFrame) {
+  const SpriteId picture = Sprites::define("test-repaint-picture", [](Painter& p) {
+    // Stripes and a diagonal, so any resampling shows.
+    for (int x = 0; x < p.width(); x += 3)
+      p.fillRect(static_cast<float>(x), 0, 1, static_cast<float>(p.height()),
+                 {static_cast<std::uint8_t>(x * 7), 200, 40, 255});
+    p.fillRoundedRect(4, 4, p.width() - 8.0f, p.height() / 2.0f, 6, {250, 250, 250, 140});
+  });
+  struct Case {
+    const char* name;
+    float scale;
+    Vec3 turn;
+    bool slicedPanel;
+  } cases[] = {
+      {"plain", 1, {}, false},
+      {"stretched", 1.37f, {}, false},
+      {"turned", 1, {0, 0, 17}, false},
+      {"sliced panel", 1, {}, true},
+      {"sliced panel stretched", 1.21f, {}, true},
+  };
+  constexpr int kW = 460, kH = 640;  // wider than the canvas's shape: bars at the sides
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine{createHeadlessBackend()};
+    Object* mover = nullptr;
+    engine.registerScene(1, "Test", [&](Scene& s) {
+      Object* under = box(s.root(), "Under", {300, 220}, {0, 0, 0}, {255, 255, 255, 255});
+      if (c.slicedPanel) {
+        under->setSize({700, 160});
+        under->getComponent<Image>()->setSprite(
+            Sprites::define("test-repaint-panel", [](Painter& p) {
+              float w = static_cast<float>(p.width()), h = static_cast<float>(p.height());
+              for (int row = 0; row < p.height(); ++row)
+                p.fillRect(0, static_cast<float>(row), w, 1,
+                           {static_cast<std::uint8_t>(row * 255 / p.height()), 90, 200, 255});
+              p.strokeRoundedRect(2, 2, w - 4, h - 4, h / 5, 3, {255, 255, 255, 255});
+            }));
+      } else {
+        under->getComponent<Image>()->setSprite(picture);
+      }
+      under->setLocalScale(c.scale);
+      under->setLocalEulerAngles(c.turn);
+      mover = box(s.root(), "Mover", {40, 40}, {-120, 30, 0}, {255, 40, 40, 200});
+    });
+    engine.loadScene(1);
+    engine.runFrame();
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    Fonts fonts;
+    {
+      SceneDrawer drawer(renderer, &fonts, SDL_PIXELFORMAT_ARGB8888);
+      const CanvasView view = CanvasView::fit(kW, kH);
+      SceneDrawer::Background background{
+          {10, 10, 12, 255},
+          {22, 26, 30, 255},
+          {static_cast<int>(std::lround(view.left)), static_cast<int>(std::lround(view.top)),
+           static_cast<int>(std::lround(Engine::kCanvasWidth * view.scale)),
+           static_cast<int>(std::lround(Engine::kCanvasHeight * view.scale))}};
+      auto pixels = [&] {
+        SDL_RenderFlush(renderer);
+        const auto* px = static_cast<const Uint32*>(surface->pixels);
+        return std::vector<Uint32>(px, px + kW * kH);
+      };
+      engine.flushLayout();
+      EXPECT_EQ(drawer.drawChanges(*engine.activeScene(), view, background, true).size(), 1u);
+      EXPECT_TRUE(drawer.drawChanges(*engine.activeScene(), view, background, false).empty())
+          << "nothing changed, nothing is painted";
+      for (int step = 1; step <= 12; ++step) {
+        SCOPED_TRACE(step);
+        mover->setLocalPosition({-120.0f + 23.0f * step, 30.0f - 5.5f * step, 0});
+        engine.flushLayout();
+        auto regions = drawer.drawChanges(*engine.activeScene(), view, background, false);
+        ASSERT_FALSE(regions.empty());
+        long long painted = 0;
+        for (const SDL_Rect& r : regions) painted += static_cast<long long>(r.w) * r.h;
+        const std::vector<Uint32> partial = pixels();
+        drawer.drawChanges(*engine.activeScene(), view, background, true);
+        const std::vector<Uint32> whole = pixels();
+        long differing = 0;
+        for (std::size_t i = 0; i < whole.size(); ++i)
+          differing += (partial[i] & 0xFFFFFF) != (whole[i] & 0xFFFFFF);
+        EXPECT_EQ(differing, 0) << "of " << painted << " pixels painted";
+        if (!c.slicedPanel || c.scale == 1) {
+          EXPECT_LT(painted * 2, static_cast<long long>(kW) * kH) << "only near the box";
+        }
+      }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
 }
