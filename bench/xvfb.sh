@@ -1,5 +1,6 @@
-# Sourced by the measuring scripts: start_xvfb DIR starts a virtual X display on a
-# free number, logging to DIR/xvfb.log, and exports DISPLAY; XVFB_PID is its process.
+# Sourced by the measuring scripts: start_xvfb DIR [WxHxD] starts a virtual X display
+# (720x1000x24 unless told) on a free number, logging to DIR/xvfb.log, and exports
+# DISPLAY; XVFB_PID is its process.
 # need_game_and_xvfb BIN stops the script with a message when either is missing.
 need_game_and_xvfb() {
   [ -x "$1" ] || { echo "no game binary at $1" >&2; exit 1; }
@@ -13,7 +14,7 @@ start_xvfb() {
     n=$((90 + RANDOM % 400))
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
   done
-  Xvfb ":$n" -screen 0 720x1000x24 -nolisten tcp >"$1/xvfb.log" 2>&1 &
+  Xvfb ":$n" -screen 0 "${2:-720x1000x24}" -nolisten tcp >"$1/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 1 200); do
     [ -S "/tmp/.X11-unix/X$n" ] && break
