@@ -1,8 +1,9 @@
 #include "app/Options.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
+#include <string_view>
 
 #include "app/ArgReader.h"
 #include "platform/PreferenceStore.h"
@@ -19,17 +20,10 @@ bool parseSize(const std::string& s, int& w, int& h) {
   std::size_t x = s.find_first_of("xX");
   if (x == std::string::npos) return false;
   auto whole = [](std::string_view t, int& out) {
-    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
-    return !t.empty() && ec == std::errc() && p == t.data() + t.size() && out >= kMinWindow &&
-           out <= kMaxWindow;
+    return ArgReader::parseWhole(t, out) && out >= kMinWindow && out <= kMaxWindow;
   };
   std::string_view sv(s);
   return whole(sv.substr(0, x), w) && whole(sv.substr(x + 1), h);
-}
-
-bool parseSeed(const std::string& s, std::uint64_t& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return !s.empty() && ec == std::errc() && p == s.data() + s.size();
 }
 
 // The backup place of the command line into o.backupPlace, checked; empty, or
@@ -83,87 +77,61 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
   ArgReader in(args);
   // The backup place's options, put together after the whole line is read.
   std::optional<std::string> folder, webDav, user, hosted, hostedUrl;
-  auto place = [&](const std::string& arg, std::optional<std::string>& into, const char* what) {
+  auto place = [&](std::optional<std::string>& into, const char* what) {
     std::string value;
-    if (!in.takeValue(value) || value.empty()) {
-      r.error = arg + " needs " + what;
-      return false;
-    }
-    into = value;
-    return true;
+    if (in.nonEmptyValue(value, what)) into = value;
   };
   while (in.next()) {
-    const std::string arg = in.name();
+    const std::string& arg = in.name();
     std::string value;
-    auto takeValue = [&] { return in.takeValue(value); };
-    auto noValue = [&] {
-      if (in.hasInlineValue()) r.error = arg + " takes no value";
-      return !in.hasInlineValue();
-    };
     if (arg == "--automation") {
-      if (!noValue()) return r;
-      o.automation = true;
+      in.flag(o.automation);
     } else if (arg == "--headless") {
-      if (!noValue()) return r;
-      o.headless = true;
+      in.flag(o.headless);
     } else if (arg == "--debug") {
-      if (!noValue()) return r;
-      o.debug = true;
+      in.flag(o.debug);
     } else if (arg == "--opponent") {
-      if (!takeValue() ||
-          (value != "easy" && value != "medium" && value != "hard" && value != "guest")) {
-        r.error = "--opponent needs easy, medium, hard or guest";
-        return r;
-      }
-      o.opponent = value;
+      if (in.value(value, "easy, medium, hard or guest", [](const std::string& v) {
+            return v == "easy" || v == "medium" || v == "hard" || v == "guest";
+          }))
+        o.opponent = value;
     } else if (arg == "--name" || arg == "--guest") {
       // Under the rules of the launcher's fields: a name the score lists would split
       // is refused here as it is there.
-      if (!takeValue() || !Utilities::IsPlayableName(value)) {
-        r.error = arg + " needs a name of 1 to 20 characters without | ~ % & or control characters";
-        return r;
-      }
-      (arg == "--name" ? o.name : o.guest) = value;
+      if (in.value(value, "a name of 1 to 20 characters without | ~ % & or control characters",
+                   Utilities::IsPlayableName))
+        (arg == "--name" ? o.name : o.guest) = value;
     } else if (arg == "--offline") {
-      if (!noValue()) return r;
-      o.offline = true;
+      in.flag(o.offline);
     } else if (arg == "--backup-folder") {
-      if (!place(arg, folder, "a folder")) return r;
+      place(folder, "a folder");
     } else if (arg == "--backup-webdav") {
-      if (!place(arg, webDav, "the server's URL")) return r;
+      place(webDav, "the server's URL");
     } else if (arg == "--backup-user") {
-      if (!place(arg, user, "a user name")) return r;
+      place(user, "a user name");
     } else if (arg == "--backup-hosted") {
-      if (!place(arg, hosted, "the back-end's title id")) return r;
+      place(hosted, "the back-end's title id");
     } else if (arg == "--backup-hosted-url") {
-      if (!place(arg, hostedUrl, "a URL")) return r;
+      place(hostedUrl, "a URL");
     } else if (arg == "--help" || arg == "-h") {
-      if (!noValue()) return r;
-      o.help = true;
+      in.flag(o.help);
     } else if (arg == "--data-dir") {
-      if (!takeValue() || value.empty()) {
-        r.error = "--data-dir needs a directory";
-        return r;
-      }
-      o.dataDir = value;
+      in.nonEmptyValue(o.dataDir, "a directory");
     } else if (arg == "--seed") {
       std::uint64_t seed = 0;
-      if (!takeValue() || !parseSeed(value, seed)) {
-        r.error = "--seed needs a whole number from 0 to 18446744073709551615";
-        return r;
-      }
-      o.seed = seed;
+      if (in.wholeNumber(seed, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max()))
+        o.seed = seed;
     } else if (arg == "--window") {
-      if (!takeValue() || !parseSize(value, o.width, o.height)) {
-        r.error = "--window needs WIDTHxHEIGHT in pixels, each from " + std::to_string(kMinWindow) +
-                  " to " + std::to_string(kMaxWindow);
-        return r;
-      }
+      in.value(value,
+               "WIDTHxHEIGHT in pixels, each from " + std::to_string(kMinWindow) + " to " +
+                   std::to_string(kMaxWindow),
+               [&o](const std::string& v) { return parseSize(v, o.width, o.height); });
     } else {
-      r.error = "unknown option: " + in.raw();
-      return r;
+      in.unknown("unknown option");
     }
   }
+  r.error = in.error();
+  if (!r.error.empty()) return r;
   if (o.headless && !o.automation && !o.help)
     r.error = "--headless needs --automation: without a window only commands can drive the game";
   if (r.error.empty()) r.error = takeBackupPlace(o, folder, webDav, user, hosted, hostedUrl);

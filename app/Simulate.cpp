@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string_view>
@@ -69,12 +69,6 @@ bool ParseLevel(std::string_view s, ComputerLevel& out) {
     }
   }
   return false;
-}
-
-template <class T>
-bool ParseWhole(std::string_view s, T& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return !s.empty() && ec == std::errc() && p == s.data() + s.size();
 }
 
 double CpuSeconds() {
@@ -407,46 +401,29 @@ ParsedSimulateOptions parseSimulateOptions(const std::vector<std::string>& args)
   bool gamesGiven = false;
   ArgReader in(args);
   while (in.next()) {
-    const std::string arg = in.name();
-    std::string value;
-    auto takeValue = [&] { return in.takeValue(value); };
-    auto flag = [&](bool& target) {
-      if (in.hasInlineValue()) {
-        r.error = arg + " takes no value";
-        return false;
-      }
-      target = true;
-      return true;
-    };
+    const std::string& arg = in.name();
     if (arg == "--json") {
-      if (!flag(o.json)) return r;
+      in.flag(o.json);
     } else if (arg == "--help" || arg == "-h") {
-      if (!flag(o.help)) return r;
+      in.flag(o.help);
     } else if (arg == "--games") {
-      if (!takeValue() || !ParseWhole(value, o.games) || o.games < 1 || o.games > kMaxGames) {
-        r.error = "--games needs a whole number from 1 to " + std::to_string(kMaxGames);
-        return r;
-      }
-      gamesGiven = true;
+      gamesGiven = in.wholeNumber(o.games, 1, kMaxGames);
     } else if (arg == "--seed" || arg == "--game-seed") {
       std::uint64_t seed = 0;
-      if (!takeValue() || !ParseWhole(value, seed)) {
-        r.error = arg + " needs a whole number from 0 to 18446744073709551615";
-        return r;
-      }
-      (arg == "--seed" ? o.seed : o.gameSeed) = seed;
+      if (in.wholeNumber(seed, std::uint64_t{0}, std::numeric_limits<std::uint64_t>::max()))
+        (arg == "--seed" ? o.seed : o.gameSeed) = seed;
     } else if (arg == "--p1" || arg == "--p2") {
       ComputerLevel level{};
-      if (!takeValue() || !ParseLevel(value, level)) {
-        r.error = arg + " needs a level: easy, medium or hard";
-        return r;
-      }
-      (arg == "--p1" ? o.p1 : o.p2) = level;
+      std::string value;
+      if (in.value(value, "a level: easy, medium or hard",
+                   [&level](const std::string& v) { return ParseLevel(v, level); }))
+        (arg == "--p1" ? o.p1 : o.p2) = level;
     } else {
-      r.error = "unknown simulate option: " + in.raw();
-      return r;
+      in.unknown("unknown simulate option");
     }
   }
+  r.error = in.error();
+  if (!r.error.empty()) return r;
   if (o.help) return r;
   if (o.gameSeed) {
     if (o.seed)
