@@ -50,11 +50,15 @@ TEST(Repaint, PaintingTheChangesAloneGivesTheWholeFramesPixels) {
   ask("key Tab");
   ask("key Tab");
   ask("seconds 0.3");
-  for (const char* screen : {"AdjustSpeedButton", "WildCardButton", "FieldColorButton"}) {
+  for (const char* screen : {"AdjustSpeedButton", "WildCardButton", "CardBackButton",
+                             "FieldColorButton", "PrivacyButton", "ClearScoresButton",
+                             "BackupPlaceButton"}) {
     SCOPED_TRACE(screen);
-    ask("tap MainScreenObject/SettingsButton");
+    EXPECT_EQ(field(ask("tap MainScreenObject/SettingsButton"), "hit"),
+              "MainScreenObject/SettingsButton");
     ask("seconds 0.3");
-    ask(std::string("tap SettingsScreenObject/") + screen);
+    const std::string button = std::string("SettingsScreenObject/") + screen;
+    EXPECT_EQ(field(ask("tap " + button), "hit"), button);
     ask("seconds 0.3");
     ask("key Escape");
     ask("key Escape");
