@@ -56,7 +56,9 @@ std::optional<Url> parseUrl(std::string_view text) {
   for (char c : host)
     if (static_cast<unsigned char>(c) <= ' ' || c == '/' || c == '\\') return std::nullopt;
   u.host = lower(host);
-  u.path = tail.empty() || tail.front() != '/' ? "/" + std::string(tail) : std::string(tail);
+  // Built by appending: g++ 12 warns wrongly (-Wrestrict) on "/" + std::string once optimised.
+  if (tail.empty() || tail.front() != '/') u.path = "/";
+  u.path.append(tail);
   if (const auto hash = u.path.find('#'); hash != std::string::npos) u.path.erase(hash);
   return u;
 }
