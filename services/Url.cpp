@@ -56,9 +56,9 @@ std::optional<Url> parseUrl(std::string_view text) {
   for (char c : host)
     if (static_cast<unsigned char>(c) <= ' ' || c == '/' || c == '\\') return std::nullopt;
   u.host = lower(host);
-  // Built by appending: g++ 12 warns wrongly (-Wrestrict) on "/" + std::string once optimised.
-  if (tail.empty() || tail.front() != '/') u.path = "/";
-  u.path.append(tail);
+  // Not "/" + std::string(tail): g++ 12 warns wrongly (-Wrestrict) on that once optimised.
+  u.path = std::string(tail);
+  if (u.path.empty() || u.path.front() != '/') u.path.insert(u.path.begin(), '/');
   if (const auto hash = u.path.find('#'); hash != std::string::npos) u.path.erase(hash);
   return u;
 }
