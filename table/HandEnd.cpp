@@ -16,10 +16,6 @@ void SetText(engine::Text* t, const std::string& s) {
   if (t != nullptr) t->setText(s);
 }
 
-bool IsComputerName(const std::string& name) {
-  return name == "Easy Computer" || name == "Medium Computer" || name == "Hard Computer";
-}
-
 }  // namespace
 
 bool PassPlay::HandCompleted(int player) const {
@@ -84,10 +80,9 @@ void PassPlay::Step17CheckForGameWinner() {
     winnerName = player1Name;
     winningText = player1Name + "\nHas Won The Game!";
   } else if (isComputer) {
-    winnerName = platform::prefs().getString("ComputerDifficulty") + " Computer";
-    // A resumed game whose difficulty is no longer stored is won by the computer
-    // that was saved, not by a player who never sat at the table.
-    if (!IsComputerName(winnerName)) winnerName = player2Name;
+    // The computer that sat at the table, also in a resumed game whose difficulty
+    // has since been changed or deleted.
+    winnerName = player2Name;
     winningText = "The Computer\nHas Won The Game!";
   } else {
     winnerName = player2Name;

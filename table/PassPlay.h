@@ -164,6 +164,8 @@ class PassPlay : public engine::Component {
 
   // ---- Set-up and the steps of a hand.
   void Initialize();
+  // A game against the computer or pass and play: the flag and the two areas' captions.
+  void SetMode(bool againstComputer);
   void Step01ReadyToStartGame();
   void Step01ClientReadyToStartGame(const std::string& xmitCurrentStep, int controllingPlayer);
   void Step03PrepareToDeal();

@@ -33,6 +33,13 @@ int FieldColorIndex(const std::string& name) {
   return 0;
 }
 
+// The level of a saved opponent's name ("Hard Computer" is "Hard"); empty for a guest.
+std::string SavedDifficulty(const std::string& player2Name) {
+  for (const char* level : {"Easy", "Medium", "Hard"})
+    if (player2Name == std::string(level) + " Computer") return level;
+  return "";
+}
+
 int WildCardValue(const std::string& name) {
   if (name == "Jack") return 11;
   if (name == "Queen") return 12;
@@ -56,6 +63,9 @@ void SetImage(engine::Image* image, engine::SpriteId sprite) {
 void PassPlay::Initialize() {
   Debug("PassPlay-Initialize");
   auto& prefs = platform::prefs();
+  // The computer's level as the settings name it ("Hard"); a resumed game's comes
+  // from its save.
+  std::string difficulty = prefs.getString("ComputerDifficulty");
 
   // 1.
   readyForUpdate = false;
@@ -76,24 +86,17 @@ void PassPlay::Initialize() {
     player1Score = Utilities::GetMidGameHostScore();
     player2Score = Utilities::GetMidGameOpponentScore();
     SetText(PlayerName, player1Name);
-    if (player2Name == "Easy Computer") {
-      isComputer = true;
-      SetText(OpponentName, "* Easy");
-    } else if (player2Name == "Medium Computer") {
-      isComputer = true;
-      SetText(OpponentName, "* Medium");
-    } else if (player2Name == "Hard Computer") {
-      isComputer = true;
-      SetText(OpponentName, "* Hard");
-    } else {
-      SetText(OpponentName, player2Name);
-    }
+    // The saved opponent decides how the game goes on, whatever has been chosen in
+    // the launcher since: its computer level, or pass and play for a guest's name.
+    difficulty = SavedDifficulty(player2Name);
+    SetMode(!difficulty.empty());
+    SetText(OpponentName, difficulty.empty() ? player2Name : "* " + difficulty);
   } else {
     SetText(PlayerName, prefs.getString("PlayerName"));
     if (isComputer) {
       SetText(OpponentName, "* " + prefs.getString("ComputerDifficulty"));
       player1Name = Launcher::hostNickName;
-      player2Name = prefs.getString("ComputerDifficulty") + " Computer";
+      player2Name = difficulty + " Computer";
     } else {
       SetText(OpponentName, prefs.getString("GuestName"));
       player1Name = Launcher::hostNickName;
@@ -147,7 +150,6 @@ void PassPlay::Initialize() {
 
   // 8.
   if (isComputer) {
-    const std::string difficulty = prefs.getString("ComputerDifficulty");
     if (difficulty == "Easy") {
       SetText(ComputerPlayText, "* Plays Wild Cards: No\nPlays Cards/Turn: 2");
       isComputerEasy = true;

@@ -19,21 +19,20 @@ void PassPlay::start() {
   if (MessageText != nullptr)
     MessageTextCG = MessageText->object().getComponentInChildren<engine::FadeGroup>();
 
-  if (platform::prefs().getString("LocalPlayType") == "PassAndPlay") {
-    isComputer = false;
+  SetMode(platform::prefs().getString("LocalPlayType") != "PassAndPlay");
+  Initialize();
+  startSequence(DisplayMessages());
+}
+
+void PassPlay::SetMode(bool againstComputer) {
+  isComputer = againstComputer;
+  if (!againstComputer) {
     isComputerEasy = false;
     isComputerMedium = false;
     isComputerHard = false;
-    if (HostTypeText != nullptr) HostTypeText->setText("Host Player");
-    if (GuestTypeText != nullptr) GuestTypeText->setText("Guest Player");
-  } else {
-    isComputer = true;
-    if (HostTypeText != nullptr) HostTypeText->setText("Human Player");
-    if (GuestTypeText != nullptr) GuestTypeText->setText("Computer");
   }
-
-  Initialize();
-  startSequence(DisplayMessages());
+  if (HostTypeText != nullptr) HostTypeText->setText(againstComputer ? "Human Player" : "Host Player");
+  if (GuestTypeText != nullptr) GuestTypeText->setText(againstComputer ? "Computer" : "Guest Player");
 }
 
 namespace {

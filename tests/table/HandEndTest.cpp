@@ -232,6 +232,53 @@ TEST_F(HandEnd, DecidingHandRecordsTheResultAndClearsTheSaveInOneFlush) {
   }
 }
 
+// A resumed game goes on against the opponent it was saved with, whatever the
+// launcher has chosen since: its level plays, and its name is in the result.
+TEST_F(HandEnd, ResumedGamePlaysAndRecordsTheSavedOpponent) {
+  struct Case {
+    const char* what;
+    const char* saved;       // the save's opponent
+    const char* playType;    // "LocalPlayType" at the resume
+    const char* difficulty;  // "ComputerDifficulty" at the resume
+    bool computer;
+    ComputerLevel level;  // when `computer`
+    const char* guestCaption;
+    const char* opponentLabel;
+  };
+  const Case cases[] = {
+      {"saved Hard, resumed with easy", "Hard Computer", "", "Easy", true, ComputerLevel::Hard,
+       "Computer", "* Hard"},
+      {"saved Hard, resumed with a guest", "Hard Computer", "PassAndPlay", "", true,
+       ComputerLevel::Hard, "Computer", "* Hard"},
+      {"saved Easy, resumed with hard", "Easy Computer", "", "Hard", true, ComputerLevel::Easy,
+       "Computer", "* Easy"},
+      {"saved guest, resumed with hard", "Bob", "", "Hard", false, ComputerLevel::Medium,
+       "Guest Player", "Bob"},
+  };
+  for (const auto& c : cases) {
+    platform::setPrefs(platform::PreferenceStore::inMemory());
+    prefs().setString("LocalPlayType", c.playType);
+    prefs().setString("ComputerDifficulty", c.difficulty);
+    Utilities::SetMidGame("Y", "Ann", c.saved, 9, 9);
+    Open();
+    EXPECT_EQ(table().opponentIsComputer(), c.computer) << c.what;
+    for (ComputerLevel l : {ComputerLevel::Easy, ComputerLevel::Medium, ComputerLevel::Hard})
+      EXPECT_EQ(table().computerIs(l), c.computer && l == c.level) << c.what;
+    EXPECT_EQ(text("GuestTypeText"), c.guestCaption) << c.what;
+    EXPECT_EQ(text("OpponentName"), c.opponentLabel) << c.what;
+    PressStartAndDeal();
+    Complete(2);
+    RunStep("Step16CheckForHandWinner");
+    Frames(1);  // Step17CheckForGameWinner records the result
+    EXPECT_EQ(Utilities::GetScore(c.saved), 1) << c.what;
+    EXPECT_EQ(Utilities::GetOfflineMatchScore(c.saved, "Ann"), 1) << c.what;
+    for (const char* other : {"Easy Computer", "Medium Computer", "Hard Computer", "Bob"})
+      if (std::string(other) != c.saved) {
+        EXPECT_EQ(Utilities::GetScore(other), 0) << c.what << ": " << other;
+      }
+  }
+}
+
 TEST_F(HandEnd, HandsAlternateTheStartingPlayerWhateverTheResults) {
   Deal(0, 0);
   const int winners[] = {1, 1, 2, 2, 1};
