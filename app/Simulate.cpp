@@ -18,11 +18,11 @@
 #include "engine/Engine.h"
 #include "engine/Json.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "menus/Launcher.h"
 #include "platform/DataDir.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "scores/Utilities.h"
+#include "table/Seating.h"
 #include "table/TableScene.h"
 
 namespace app {
@@ -489,8 +489,7 @@ bool Simulator::play(ComputerLevel p1, ComputerLevel p2, std::uint64_t seed, Sim
   prefs.setString("PlayerName", kPlayer1Name);
   // The fastest game speed: the same sequences and waits, fewer frames to run them.
   prefs.setInt("SpeedFactor", 5);
-  Launcher::hostNickName = kPlayer1Name;
-  Launcher::guestNickName = "";
+  table::nextSeating() = {kPlayer1Name, ""};
   PassPlay::autoPlayer1 = true;
   PassPlay::autoPlayer1Level = p1;
   platform::seedRandom(seed);

@@ -8,6 +8,7 @@
 #include "platform/PreferenceStore.h"
 #include "scores/NameRules.h"
 #include "scores/Utilities.h"
+#include "table/Seating.h"
 #include "table/TableScene.h"
 
 namespace {
@@ -208,5 +209,6 @@ void Launcher::PlayGame() {
     ShowNameFault();
     return;
   }
+  table::nextSeating() = {hostNickName, guestNickName};
   engine::Engine::instance().loadScene(table::kTableSceneNumber);
 }

@@ -5,12 +5,12 @@
 #include "engine/Object.h"
 #include "engine/Time.h"
 #include "engine/Widgets.h"
-#include "menus/Launcher.h"
 #include "platform/Ads.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "scores/Utilities.h"
 #include "table/PassPlay.h"
+#include "table/Seating.h"
 
 namespace {
 
@@ -95,12 +95,12 @@ void PassPlay::Initialize() {
     SetText(PlayerName, prefs.getString("PlayerName"));
     if (isComputer) {
       SetText(OpponentName, "* " + prefs.getString("ComputerDifficulty"));
-      player1Name = Launcher::hostNickName;
+      player1Name = table::nextSeating().player1;
       player2Name = difficulty + " Computer";
     } else {
       SetText(OpponentName, prefs.getString("GuestName"));
-      player1Name = Launcher::hostNickName;
-      player2Name = Launcher::guestNickName;
+      player1Name = table::nextSeating().player1;
+      player2Name = table::nextSeating().player2;
     }
     player1Score = 0;
     player2Score = 0;

@@ -18,11 +18,11 @@
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "menus/Launcher.h"
 #include "platform/DataDir.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
 #include "table/PassPlay.h"
+#include "table/Seating.h"
 #include "table/TableInput.h"
 #include "table/TableScene.h"
 
@@ -35,8 +35,7 @@ class TableFixture : public ::testing::Test {
     platform::setDataDir(dir_);
     platform::setPrefs(platform::PreferenceStore::inMemory());
     platform::seedRandom(12345);
-    Launcher::hostNickName = "Ann";
-    Launcher::guestNickName = "Bob";
+    table::nextSeating() = {"Ann", "Bob"};
   }
 
   void TearDown() override {

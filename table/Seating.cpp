@@ -1,0 +1,10 @@
+#include "table/Seating.h"
+
+namespace table {
+
+Seating& nextSeating() {
+  static Seating seating;
+  return seating;
+}
+
+}  // namespace table
