@@ -4,9 +4,7 @@
 #include <time.h>
 
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstring>
+#include <cctype>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -21,7 +19,7 @@
 #include "platform/DataDir.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
-#include "scores/Utilities.h"
+#include "table/TableChecks.h"
 #include "table/Seating.h"
 #include "table/TableScene.h"
 
@@ -32,10 +30,6 @@ namespace {
 constexpr ComputerLevel kLevels[] = {ComputerLevel::Easy, ComputerLevel::Medium,
                                      ComputerLevel::Hard};
 constexpr int kMaxGames = 1'000'000;
-// A step that has not changed for this long (game time) is stuck.
-constexpr double kMaxSecondsInStep = 120;
-// Scores start at 0:0 and the game ends at 10, so at most 10 + 9 hands are dealt.
-constexpr int kMaxHands = 19;
 // Far beyond any real game; only a loop of steps that never ends gets here.
 constexpr std::uint64_t kMaxFramesPerGame = 5'000'000;
 constexpr const char* kPlayer1Name = "Player 1";
@@ -83,204 +77,6 @@ std::uint64_t SplitMix(std::uint64_t x) {
   x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
   return x ^ (x >> 31);
 }
-
-// ---- The table's invariants.
-
-std::string Name(int side) { return side == 1 ? "player 1" : "player 2"; }
-
-// Every card identity exactly once in the deck.
-std::string CheckDeck(const PassPlay& t) {
-  if (t.totalCardsInDeck != 52)
-    return "totalCardsInDeck is " + std::to_string(t.totalCardsInDeck) + ", not 52";
-  std::array<int, PassPlay::kDeckSize> where{};
-  for (int k = 1; k <= 52; ++k) {
-    const int id = PassPlay::myDeck[k];
-    if (id < 1 || id > 52)
-      return "deck position " + std::to_string(k) + " holds " + std::to_string(id) +
-             ", which is no card";
-    if (where[id] != 0)
-      return PassPlay::CardName[id] + " lies at deck positions " + std::to_string(where[id]) +
-             " and " + std::to_string(k);
-    where[id] = k;
-  }
-  return {};
-}
-
-enum class Status { Undealt, Discarded, Active, Discard, HostSlot, ClientSlot, Unknown };
-
-// A status text of known length equals the literal (a fixed-length compare the
-// compiler inlines).
-template <std::size_t N>
-bool Is(const std::string& st, const char (&text)[N], std::size_t length = N - 1) {
-  return std::memcmp(st.data(), text, length) == 0;
-}
-
-// What a status text says; `slot` gets the number of a slot status. Runs for every
-// card on every frame, hence by length first.
-Status Classify(const std::string& st, int& slot) {
-  auto twoDigits = [&](std::size_t at) {
-    const char a = st[at], b = st[at + 1];
-    if (a < '0' || a > '9' || b < '0' || b > '9') return false;
-    slot = (a - '0') * 10 + (b - '0');
-    return slot >= 1 && slot <= 10;
-  };
-  switch (st.size()) {
-    case 7:
-      return Is(st, "undealt") ? Status::Undealt : Status::Unknown;
-    case 9:
-      return Is(st, "Discarded") ? Status::Discarded : Status::Unknown;
-    case 10:
-      if (Is(st, "ActiveSlot")) return Status::Active;
-      return Is(st, "HostSlot", 8) && twoDigits(8) ? Status::HostSlot : Status::Unknown;
-    case 11:
-      return Is(st, "DiscardSlot") ? Status::Discard : Status::Unknown;
-    case 12:
-      return Is(st, "ClientSlot", 10) && twoDigits(10) ? Status::ClientSlot : Status::Unknown;
-    default:
-      return Status::Unknown;
-  }
-}
-
-// The statuses, the slot arrays, the piles and the face-value records agree.
-std::string CheckSlots(const PassPlay& t, int hostSlots, int clientSlots) {
-  std::array<int, PassPlay::kSlots> hostAt{}, clientAt{};
-  int active = 0, discard = 0;
-  for (int k = 1; k <= 52; ++k) {
-    const std::string& st = PassPlay::myDeckStatus[k];
-    auto pos = [k] { return "deck position " + std::to_string(k); };
-    auto both = [&](int other) {
-      return "deck positions " + std::to_string(other) + " and " + std::to_string(k) +
-             " both claim \"" + st + "\"";
-    };
-    int s = 0;
-    const Status kind = Classify(st, s);
-    switch (kind) {
-      case Status::HostSlot:
-      case Status::ClientSlot: {
-        int& at = (kind == Status::HostSlot ? hostAt : clientAt)[s];
-        if (at != 0) return both(at);
-        at = k;
-        break;
-      }
-      case Status::Active:
-      case Status::Discard: {
-        int& one = kind == Status::Active ? active : discard;
-        if (one != 0) return both(one);
-        one = k;
-        break;
-      }
-      case Status::Unknown:
-        return pos() + " has the status \"" + st + "\"";
-      case Status::Undealt:
-      case Status::Discarded:
-        break;
-    }
-    // The draw pile is exactly the positions above the last one drawn.
-    const bool inDrawPile = k > PassPlay::lastCardDrawnFromStack;
-    if (inDrawPile != (kind == Status::Undealt))
-      return pos() + " has the status \"" + st + "\" with lastCardDrawnFromStack " +
-             std::to_string(PassPlay::lastCardDrawnFromStack);
-    if (inDrawPile && PassPlay::CardFaceUp[k]) return pos() + " lies face up in the draw pile";
-  }
-  if (t.currentCardInActiveSlot != active)
-    return "currentCardInActiveSlot is " + std::to_string(t.currentCardInActiveSlot) +
-           " but the \"ActiveSlot\" status is at deck position " + std::to_string(active);
-  if (active != 0 && !PassPlay::CardFaceUp[active]) return "the active card is face down";
-  if (t.currentCardInDiscardStack != discard)
-    return "currentCardInDiscardStack is " + std::to_string(t.currentCardInDiscardStack) +
-           " but the \"DiscardSlot\" status is at deck position " + std::to_string(discard);
-
-  for (int side = 1; side <= 2; ++side) {
-    const bool host = side == 1;
-    const auto& cards = host ? PassPlay::HostCard : PassPlay::ClientCard;
-    const auto& faceUp = host ? PassPlay::HostFaceUp : PassPlay::ClientFaceUp;
-    const auto& values = host ? PassPlay::HostCardFaceValue : PassPlay::ClientCardFaceValue;
-    const auto& at = host ? hostAt : clientAt;
-    const int slots = host ? hostSlots : clientSlots;
-    for (int s = 1; s <= 10; ++s) {
-      auto slot = [side, s] { return Name(side) + "'s slot " + std::to_string(s); };
-      const int c = cards[s];
-      if (s > slots) {
-        if (c != 0 || at[s] != 0)
-          return slot() + " is beyond the player's " + std::to_string(slots) +
-                 " slots but is used (position " + std::to_string(c != 0 ? c : at[s]) + ")";
-        continue;
-      }
-      if (c < 1 || c > 52) return slot() + " holds " + std::to_string(c);
-      if (at[s] != c)
-        return slot() + " holds deck position " + std::to_string(c) + ", whose status is \"" +
-               PassPlay::myDeckStatus[c] + "\"";
-      if (PassPlay::CardFaceUp[c] != faceUp[s])
-        return slot() + ": the card's face-up flag differs from the slot's";
-      const int expected = faceUp[s] ? PassPlay::CardFaceValue[PassPlay::myDeck[c]] : 0;
-      if (values[s] != expected)
-        return slot() + " records the face value " + std::to_string(values[s]) + ", not " +
-               std::to_string(expected) + (faceUp[s] ? "" : " (it is face down)");
-    }
-  }
-  return {};
-}
-
-}  // namespace
-
-std::string checkTable(const PassPlay& table, int hostSlots, int clientSlots) {
-  if (std::string e = CheckDeck(table); !e.empty()) return e;
-  return CheckSlots(table, hostSlots, clientSlots);
-}
-
-namespace {
-
-// Every slot of the side has received a fitting card.
-bool Completed(const PassPlay& t, int side, int slots) {
-  const auto& values = side == 1 ? PassPlay::HostCardFaceValue : PassPlay::ClientCardFaceValue;
-  for (int s = 1; s <= slots; ++s)
-    if (values[s] == 0 || (values[s] != s && values[s] != t.selectedWildCard)) return false;
-  return true;
-}
-
-// Steps at which the whole table must be consistent: a turn under way and the end of
-// a hand. Not checked: the start of a hand up to the end of the deal (the old hand's
-// face-up flags are cleared only by the shuffle, the slots fill card by card) and
-// the turn start, where a reshuffle rebuilds the deck.
-bool ConsistentAt(std::string_view step) {
-  static constexpr std::string_view kSteps[] = {
-      "Step08DrawACard",
-      "Step08ComputerDrawACard",
-      "Step09MoveDrawToActiveChecking",
-      "Step11MoveDiscardToActive",
-      "Step12PlayOrDiscardACard",
-      "Step12ComputerPlayOrDiscardACard",
-      "Step13MoveActiveToDiscard",
-      "Step14PlaceActiveInSlot",
-      "Step15ReorderCards",
-      "Step16CheckForHandWinner",
-      "Step17CheckForGameWinner",
-      "Step17PerformFireworksChecking",
-      "Step20ReadyToSwitchPlayersMidHand",
-      "Step21ReadyToSwitchPlayersMidGame",
-      "Step99LeaveTheGame",
-  };
-  return std::find(std::begin(kSteps), std::end(kSteps), step) != std::end(kSteps);
-}
-
-// Steps at which a completed hand must already have been noticed.
-bool PlayGoesOnAt(std::string_view step) {
-  return step == "Step08DrawACard" || step == "Step08ComputerDrawACard" ||
-         step == "Step12PlayOrDiscardACard" || step == "Step12ComputerPlayOrDiscardACard";
-}
-
-// What the simulator follows of one game between frames.
-struct Watch {
-  std::string step;
-  double stepSince = 0;
-  bool shuffled = false;
-  bool consistentHere = false;
-  bool playGoesOnHere = false;
-  int hostSlots = 10, clientSlots = 10;  // of the hand being played
-  int p1 = 0, p2 = 0;
-  int lastDrawn = 0;
-  bool handWon = false;  // in the hand being played
-};
 
 std::string MakeTempDir() {
   char tmpl[] = "/tmp/tenslots-simulate-XXXXXX";
@@ -500,7 +296,7 @@ bool Simulator::play(ComputerLevel p1, ComputerLevel p2, std::uint64_t seed, Sim
   engine.registerScene(1, "Launcher", [&left](engine::Scene&) { left = true; });
   engine.loadScene(table::kTableSceneNumber);
 
-  Watch w;
+  table::TableWatch watch;
   auto fail = [&](std::string what) {
     failure.what = std::move(what);
     failure.step = PassPlay::currentStep;
@@ -508,6 +304,13 @@ bool Simulator::play(ComputerLevel p1, ComputerLevel p2, std::uint64_t seed, Sim
     failure.gameTime = engine.gameTime();
     game.cpuSeconds = CpuSeconds() - cpuStart;
     return false;
+  };
+  auto count = [&] {
+    game.hands = watch.hands();
+    game.turns = watch.turns();
+    game.reshuffles = watch.reshuffles();
+    game.player1Score = watch.score(1);
+    game.player2Score = watch.score(2);
   };
 
   for (;;) {
@@ -519,93 +322,19 @@ bool Simulator::play(ComputerLevel p1, ComputerLevel p2, std::uint64_t seed, Sim
     if (afterFrame) afterFrame(*t, engine.frameCount());
     if (engine.frameCount() > kMaxFramesPerGame)
       return fail("the game did not end within " + std::to_string(kMaxFramesPerGame) + " frames");
-
-    const std::string& step = PassPlay::currentStep;
-    if (step != w.step) {
-      const bool wasDrawStep = w.step.rfind("Step08", 0) == 0;
-      w.step = step;
-      w.stepSince = engine.gameTime();
-      w.consistentHere = ConsistentAt(step);
-      w.playGoesOnHere = PlayGoesOnAt(step);
-      if (step == "Step06Dealing") {
-        if (++game.hands > kMaxHands)
-          return fail("more than " + std::to_string(kMaxHands) + " hands were dealt");
-        w.shuffled = true;
-        w.hostSlots = 10 - t->player1Score;
-        w.clientSlots = 10 - t->player2Score;
-        w.handWon = false;
-      } else if (step.rfind("Step08", 0) == 0 && !wasDrawStep) {
-        ++game.turns;
-      } else if (step == "Step01ReadyToStartGame" && w.handWon) {
-        // The hand before was saved with its result.
-        if (Utilities::GetMidGameFlag() != "Y" || Utilities::GetMidGameHostScore() != w.p1 ||
-            Utilities::GetMidGameOpponentScore() != w.p2)
-          return fail("the saved game does not hold the score " + std::to_string(w.p1) + ":" +
-                      std::to_string(w.p2) + " of the hand just won");
-      }
-    } else if (engine.gameTime() - w.stepSince > kMaxSecondsInStep) {
-      return fail("the step has not changed for more than " + Fixed(kMaxSecondsInStep, 0) +
-                  " s of game time");
-    }
-
-    // A drop of the last drawn position at the turn start is a reshuffle.
-    if (PassPlay::lastCardDrawnFromStack < w.lastDrawn && step == "Step07GetReadyToPlay") {
-      ++game.reshuffles;
-      if (!t->inReshuffleMode) return fail("the deck was rebuilt outside the reshuffle");
-    }
-    w.lastDrawn = PassPlay::lastCardDrawnFromStack;
-
-    // Scores only grow, by one per hand, for the player whose turn it is.
-    if (t->player1Score != w.p1 || t->player2Score != w.p2) {
-      const int side = t->player1Score != w.p1 ? 1 : 2;
-      const int before = side == 1 ? w.p1 : w.p2,
-                after = side == 1 ? t->player1Score : t->player2Score;
-      if (w.handWon || after != before + 1 || (t->player1Score != w.p1 && t->player2Score != w.p2))
-        return fail("the score went from " + std::to_string(w.p1) + ":" + std::to_string(w.p2) +
-                    " to " + std::to_string(t->player1Score) + ":" +
-                    std::to_string(t->player2Score) + " in one hand");
-      if (side != PassPlay::controllingPlayer)
-        return fail(Name(side) + " won a hand during the other player's turn");
-      if (!Completed(*t, side, side == 1 ? w.hostSlots : w.clientSlots))
-        return fail(Name(side) + " won a hand without fitting cards in every slot");
-      w.handWon = true;
-      w.p1 = t->player1Score;
-      w.p2 = t->player2Score;
-    }
-
-    if (w.shuffled) {
-      if (std::string e = CheckDeck(*t); !e.empty()) return fail(e);
-    }
-    if (w.shuffled && w.consistentHere) {
-      if (std::string e = CheckSlots(*t, w.hostSlots, w.clientSlots); !e.empty()) return fail(e);
-      if (w.playGoesOnHere) {
-        for (int side = 1; side <= 2; ++side)
-          if (Completed(*t, side, side == 1 ? w.hostSlots : w.clientSlots))
-            return fail(Name(side) + " has completed the hand but play goes on");
-      }
+    if (std::string e = watch.afterFrame(*t, engine.gameTime()); !e.empty()) {
+      count();
+      return fail(std::move(e));
     }
   }
 
   // The table has gone back to the launcher: the game must be over and recorded once.
+  count();
   game.frames = engine.frameCount();
   game.gameSeconds = engine.gameTime();
-  game.player1Score = w.p1;
-  game.player2Score = w.p2;
-  if (w.p1 != 10 && w.p2 != 10)
-    return fail("the table left at " + std::to_string(w.p1) + ":" + std::to_string(w.p2) +
-                ", before a player had won 10 hands");
-  game.winner = w.p1 == 10 ? 1 : 2;
-  if (game.hands != w.p1 + w.p2)
-    return fail(std::to_string(game.hands) + " hands were dealt for a score of " +
-                std::to_string(w.p1) + ":" + std::to_string(w.p2));
+  game.winner = game.player1Score == 10 ? 1 : 2;
   const std::string p2Name = std::string(StoredDifficulty(p2)) + " Computer";
-  const std::string winner = game.winner == 1 ? kPlayer1Name : p2Name;
-  const std::string loser = game.winner == 1 ? p2Name : kPlayer1Name;
-  if (Utilities::GetScore(winner) != 1 || Utilities::GetScore(loser) != 0)
-    return fail("the score store holds " + std::to_string(Utilities::GetScore(winner)) +
-                " wins for the winner and " + std::to_string(Utilities::GetScore(loser)) +
-                " for the loser after one game");
-  if (Utilities::GetMidGameFlag() == "Y") return fail("the won game is still saved");
+  if (std::string e = watch.afterGame(kPlayer1Name, p2Name); !e.empty()) return fail(std::move(e));
   game.cpuSeconds = CpuSeconds() - cpuStart;
   return true;
 }

@@ -1,7 +1,7 @@
 // The simulator: whole games on the headless engine, both sides played by the
 // computer's decision rules, through the real step machine and board sequences.
-// After every frame the table's invariants are checked; the first broken one stops
-// the run with what is needed to play that game again on its own.
+// After every frame the table's rules are checked (table/TableChecks.h); the first
+// broken one stops the run with what is needed to play that game again on its own.
 #pragma once
 
 #include <cstdint>
@@ -59,11 +59,6 @@ struct SimFailure {
 // The seed of game `index` (from 0) of the pairing in a run seeded `runSeed`; the
 // same game of the same pairing gets the same seed whatever else the run plays.
 std::uint64_t gameSeedFor(std::uint64_t runSeed, ComputerLevel p1, ComputerLevel p2, int index);
-
-// The first broken rule of the table between steps (empty when none): every card
-// once in the deck; statuses, slot arrays, piles and face-value records agreeing, for
-// a hand dealt with these slot counts.
-std::string checkTable(const PassPlay& table, int hostSlots, int clientSlots);
 
 class Simulator {
  public:

@@ -9,9 +9,8 @@
 
 #include "app/App.h"
 #include "app/Simulate.h"
-#include "bench/TableDriver.h"
 #include "engine/Json.h"
-#include "scores/Utilities.h"
+#include "scores/ScoreStore.h"
 #include "table/PassPlay.h"
 #include "tests/table/TableProbe.h"
 
@@ -256,22 +255,6 @@ TEST(Simulator, TheFailingGameFailsAloneOnItsGameSeed) {
   // The same rule breaks at the same step and frame.
   auto from = [](const std::string& m) { return m.substr(m.find(", step ")); };
   EXPECT_EQ(from(alone), from(inRun)) << alone;
-}
-
-// The computer rarely lets the draw pile run out, so the checks are shown to hold
-// across reshuffles on a table where nobody ever places a card.
-TEST(Simulator, TheTableChecksHoldAcrossReshuffles) {
-  bench::TableDriver table(/*place=*/false);
-  int checked = 0;
-  while (table.reshuffles() < 2 && table.engine().frameCount() < 20000) {
-    table.advance();
-    const std::string step = table.state().step();
-    if (step != "Step08DrawACard" && step != "Step12PlayOrDiscardACard") continue;
-    ASSERT_EQ(app::checkTable(*table.table(), 10, 10), "") << step;
-    ++checked;
-  }
-  EXPECT_EQ(table.reshuffles(), 2);
-  EXPECT_GT(checked, 100);
 }
 
 TEST(Simulator, WholeGamesOfEveryPairingEnd) {
