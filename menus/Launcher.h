@@ -172,10 +172,7 @@ class Launcher : public engine::Component {
   void RebuildScoreBoard();
 
   // Class-level row lists: the records of the board's and the detail's last build.
-  static inline std::vector<HostData> hostList;
-  static inline std::vector<GuestData> guestList;
-  static inline std::vector<RemoteData> remoteList;
-  static inline std::vector<OpponentData> opponentList;
+  static inline std::vector<ScoreRow> hostList, guestList, opponentList;
   static inline std::vector<ClearData> clearList;
 
   // Adjust speed: the slider (-5 to 5 in whole steps) and the label of its value.

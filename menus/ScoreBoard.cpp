@@ -90,29 +90,26 @@ const BoardRows kGuestRows{
 
 // The records of one list key, most wins first; equal wins keep the list's order
 // (the order in which the players were first recorded).
-template <class Record>
-std::vector<Record> ReadPlayers(const char* listKey, std::string Record::*name) {
-  std::vector<Record> records;
+std::vector<ScoreRow> ReadPlayers(const char* listKey) {
+  std::vector<ScoreRow> records;
   for (const std::string& player : Utilities::GetList(listKey)) {
-    Record r;
-    r.*name = player;
+    ScoreRow r;
+    r.name = player;
     r.totalWins = Utilities::SumOfCounts(Utilities::GetScore(player), Utilities::GetIScore(player));
     r.totalLosses = Utilities::SumOfCounts(Utilities::GetLoss(player), Utilities::GetILoss(player));
     r.lastWin = Utilities::GetCombinedLastWin(player);
     records.push_back(std::move(r));
   }
   std::stable_sort(records.begin(), records.end(),
-                   [](const Record& a, const Record& b) { return a.totalWins > b.totalWins; });
+                   [](const ScoreRow& a, const ScoreRow& b) { return a.totalWins > b.totalWins; });
   return records;
 }
 
-template <class Record>
 void BuildBoard(Launcher& l, const BoardRows& rows, engine::Object* rowTemplate,
-                engine::Object* container, const std::vector<Record>& records,
-                std::string Record::*name) {
+                engine::Object* container, const std::vector<ScoreRow>& records) {
   if (rowTemplate == nullptr || container == nullptr) return;
   int n = 0;
-  for (const Record& r : records) {
+  for (const ScoreRow& r : records) {
     const std::string number = RowNumber(++n);
     engine::Object* row = CloneRow(rowTemplate, container, rows.tag, number);
     if (row == nullptr) return;
@@ -124,14 +121,14 @@ void BuildBoard(Launcher& l, const BoardRows& rows, engine::Object* rowTemplate,
     engine::Text* lastWin = TextOf(Part(row, rows.lastWinPath, rows.lastWinName, number));
     if (label != nullptr) label->object().setName(rows.labelName + number);
     if (button != nullptr) button->setName(rows.buttonName + number);
-    SetText(label, r.*name);
+    SetText(label, r.name);
     SetText(wins, std::to_string(r.totalWins));
     SetText(losses, std::to_string(r.totalLosses));
     SetText(lastWin, r.lastWin);
     auto* press = button != nullptr ? button->getComponent<engine::Button>() : nullptr;
     if (press == nullptr) continue;
     // The header shows what the row's fields hold when it is pressed.
-    press->addListener([&l, type = rows.playerType, player = r.*name, wins, losses, lastWin] {
+    press->addListener([&l, type = rows.playerType, player = r.name, wins, losses, lastWin] {
       auto shown = [](engine::Text* t) { return t != nullptr ? t->text() : std::string(); };
       l.LoadScoreDetail(type, player, shown(wins), shown(losses), shown(lastWin));
     });
@@ -159,11 +156,11 @@ void Launcher::RebuildScoreBoard() {
   ScrollToTop(HostContent);
   ScrollToTop(GuestContent);
 
-  hostList = ReadPlayers<HostData>(kHostRows.listKey, &HostData::hostName);
-  BuildBoard(*this, kHostRows, HostObject, HostContent, hostList, &HostData::hostName);
+  hostList = ReadPlayers(kHostRows.listKey);
+  BuildBoard(*this, kHostRows, HostObject, HostContent, hostList);
 
-  guestList = ReadPlayers<GuestData>(kGuestRows.listKey, &GuestData::guestName);
-  BuildBoard(*this, kGuestRows, GuestObject, GuestContent, guestList, &GuestData::guestName);
+  guestList = ReadPlayers(kGuestRows.listKey);
+  BuildBoard(*this, kGuestRows, GuestObject, GuestContent, guestList);
 }
 
 void Launcher::LoadScoreDetail(const std::string& playerType, const std::string& playerName,
@@ -192,9 +189,9 @@ void Launcher::LoadScoreDetail(const std::string& playerType, const std::string&
   for (const std::string& pairing : pairings) {
     std::vector<std::string> pieces = SplitPairing(pairing);
     if (pieces.size() < 2 || pieces[0] != playerName) continue;
-    OpponentData r;
-    r.playerKey = pairing;
-    r.opponentName = pieces[1];
+    ScoreRow r;
+    r.name = pieces[1];
+    r.pairing = pairing;
     r.totalWins =
         Utilities::SumOfCounts(prefs.getInt("Score-" + pairing), prefs.getInt("IScore-" + pairing));
     r.totalLosses =
@@ -203,17 +200,17 @@ void Launcher::LoadScoreDetail(const std::string& playerType, const std::string&
     opponentList.push_back(std::move(r));
   }
   std::stable_sort(opponentList.begin(), opponentList.end(),
-                   [](const OpponentData& a, const OpponentData& b) {
-                     return platform::compareText(a.opponentName, b.opponentName) < 0;
+                   [](const ScoreRow& a, const ScoreRow& b) {
+                     return platform::compareText(a.name, b.name) < 0;
                    });
 
   if (OpponentObject == nullptr || OpponentContent == nullptr) return;
   int n = 0;
-  for (const OpponentData& r : opponentList) {
+  for (const ScoreRow& r : opponentList) {
     const std::string number = RowNumber(++n);
     engine::Object* row = CloneRow(OpponentObject, OpponentContent, "OpponentObject", number);
     if (row == nullptr) return;
-    SetText(TextOf(Part(row, "OppName", "OppName", number)), r.opponentName);
+    SetText(TextOf(Part(row, "OppName", "OppName", number)), r.name);
     SetText(TextOf(Part(row, "OppWins", "OppWins", number)), std::to_string(r.totalWins));
     SetText(TextOf(Part(row, "OppLosses", "OppLosses", number)), std::to_string(r.totalLosses));
     SetText(TextOf(Part(row, "OppLastWin", "OppLastWin", number)), r.lastWin);

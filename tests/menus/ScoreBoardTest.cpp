@@ -219,7 +219,7 @@ TEST_F(ScoreBoard, ARowOpensThePlayersDetailWithOneRowPerOpponentInTheCulturesOr
   };
   EXPECT_EQ(OpponentRows(), expected);
   EXPECT_EQ(l.opponentList.size(), 5u);
-  EXPECT_EQ(l.opponentList[3].playerKey, "Ann~Zoe");
+  EXPECT_EQ(l.opponentList[3].pairing, "Ann~Zoe");
 
   // A guest's row opens the guest's detail; opening it again rebuilds the rows.
   l.DisplayScreen("Scores Main Screen");
