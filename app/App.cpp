@@ -22,7 +22,7 @@
 #include "platform/DebugMode.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
-#include "scores/Utilities.h"
+#include "scores/ScoreStore.h"
 #include "table/TableScene.h"
 
 namespace app {

@@ -16,7 +16,7 @@
 #include "menus/LauncherScene.h"
 #include "platform/DataDir.h"
 #include "platform/PreferenceStore.h"
-#include "scores/Utilities.h"
+#include "scores/ScoreStore.h"
 
 namespace {
 

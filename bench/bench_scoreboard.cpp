@@ -25,7 +25,7 @@
 #include "menus/LauncherScene.h"
 #include "platform/DataDir.h"
 #include "platform/PreferenceStore.h"
-#include "scores/Utilities.h"
+#include "scores/ScoreStore.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/Time.h"
 #include "engine/Widgets.h"
 #include "platform/Ads.h"
-#include "scores/Utilities.h"
+#include "scores/ScoreStore.h"
 #include "table/PassPlay.h"
 #include "table/TableScene.h"
 

@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Widgets.h"
-#include "scores/Utilities.h"
+#include "platform/Log.h"
+#include "scores/DataFiles.h"
 #include "table/PassPlay.h"
 
 namespace {
@@ -79,5 +79,5 @@ void PassPlay::DisplayDeck() {
     slots += buf;
   }
   Utilities::WriteLog(slots);
-  engine::consoleLog(std::to_string(lastCardDrawnFromStack));
+  platform::logLine(std::to_string(lastCardDrawnFromStack));
 }

@@ -1,9 +1,9 @@
 #include "engine/Component.h"
 
 #include "engine/Engine.h"
-#include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
+#include "platform/Log.h"
 
 namespace engine {
 
@@ -26,7 +26,8 @@ void Component::startSequence(Sequence sequence) {
   Scene* scene = object_ ? object_->scene() : nullptr;
   if (!scene) {
     // Dropping it destroys the coroutine frame unrun.
-    consoleLog("Component::startSequence: the component is not in a scene; sequence dropped");
+    platform::logLine(
+        "Component::startSequence: the component is not in a scene; sequence dropped");
     return;
   }
   scene->scheduler().start(std::move(sequence));

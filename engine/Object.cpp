@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/Engine.h"
-#include "engine/Log.h"
 #include "engine/Scene.h"
+#include "platform/Log.h"
 
 namespace engine {
 
@@ -108,12 +108,12 @@ void Object::setSceneRecursive(Scene* s) {
 
 void Object::setParent(Object* newParent) {
   if (!newParent || !parent_) {
-    consoleLog("Object::setParent: an object needs a parent and a new parent: " + name_);
+    platform::logLine("Object::setParent: an object needs a parent and a new parent: " + name_);
     return;
   }
   for (const Object* p = newParent; p; p = p->parent_) {
     if (p == this) {
-      consoleLog("Object::setParent: cannot move " + name_ + " below itself");
+      platform::logLine("Object::setParent: cannot move " + name_ + " below itself");
       return;
     }
   }
@@ -266,7 +266,7 @@ std::unique_ptr<Object> Object::cloneDetached() const {
 Object* Object::clone(Object* newParent) const {
   if (!newParent) newParent = parent_;
   if (!newParent) {
-    consoleLog("Object::clone: no parent for the copy of " + name_);
+    platform::logLine("Object::clone: no parent for the copy of " + name_);
     return nullptr;
   }
   // Built whole before it joins the scene, so awake() sees the complete copy.
@@ -284,7 +284,7 @@ Object* Object::clone(Object* newParent) const {
 void Object::destroy() {
   if (destroyed_) return;
   if (!parent_) {
-    consoleLog("Object::destroy: a scene root is removed with its scene: " + name_);
+    platform::logLine("Object::destroy: a scene root is removed with its scene: " + name_);
     return;
   }
   destroyed_ = true;

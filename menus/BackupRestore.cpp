@@ -13,7 +13,8 @@
 #include "menus/Launcher.h"
 #include "platform/DateText.h"
 #include "platform/PreferenceStore.h"
-#include "scores/Utilities.h"
+#include "scores/DataFiles.h"
+#include "scores/ScoreStore.h"
 #include "services/BackupPlace.h"
 
 namespace {

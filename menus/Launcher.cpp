@@ -15,7 +15,8 @@
 #include "platform/DebugMode.h"
 #include "platform/Log.h"
 #include "platform/Network.h"
-#include "scores/Utilities.h"
+#include "scores/DataFiles.h"
+#include "scores/ScoreStore.h"
 #include "services/BackupPlace.h"
 
 namespace {

@@ -11,7 +11,9 @@
 
 #include "platform/DataDir.h"
 #include "platform/PreferenceStore.h"
-#include "scores/Utilities.h"
+#include "scores/Cipher.h"
+#include "scores/DataFiles.h"
+#include "scores/ScoreStore.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "menus/NameEntry.h"
 #include "platform/PreferenceStore.h"
 #include "scores/NameRules.h"
-#include "scores/Utilities.h"
+#include "scores/ScoreStore.h"
 #include "table/Seating.h"
 #include "table/TableScene.h"
 

@@ -17,7 +17,7 @@
 #include "menus/SceneParts.h"
 #include "platform/Culture.h"
 #include "platform/PreferenceStore.h"
-#include "scores/Utilities.h"
+#include "scores/ScoreStore.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/Object.h"
 #include "engine/Widgets.h"
 #include "menus/LauncherScene.h"
-#include "scores/Utilities.h"
+#include "scores/ScoreStore.h"
 #include "table/TableScene.h"
 
 void Splash::start() {

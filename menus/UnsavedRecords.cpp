@@ -7,7 +7,7 @@
 #include "menus/Launcher.h"
 #include "menus/LauncherScreens.h"
 #include "menus/SceneParts.h"
-#include "scores/Utilities.h"
+#include "scores/ScoreStore.h"
 
 namespace menus {
 namespace {

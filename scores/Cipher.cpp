@@ -1,12 +1,13 @@
 // The cipher of the legacy score file and the import marker: Triple DES (three keys,
 // ECB, PKCS #7 padding) with the cipher text written as Base64.
+#include "scores/Cipher.h"
+
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <memory>
 
 #include "platform/Log.h"
-#include "scores/Utilities.h"
 
 namespace Utilities {
 

@@ -1,5 +1,6 @@
-// The log and file checks in the application's data directory, and the optional
-// on-screen log panel "DebugWindow".
+// The log and file checks in the application's data directory.
+#include "scores/DataFiles.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,12 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/Engine.h"
-#include "engine/Log.h"
-#include "engine/Widgets.h"
 #include "platform/DataDir.h"
 #include "platform/Log.h"
-#include "scores/Utilities.h"
 
 namespace Utilities {
 
@@ -26,12 +23,6 @@ const char* const kLogRewrite = "log.txt.new";
 constexpr std::size_t kLogCap = std::size_t{1} << 20;
 // A longer message is cut, so that one message never takes more than half the log.
 constexpr std::size_t kMaxMessage = kLogCap / 4;
-
-engine::Object* DebugPanel() {
-  engine::Engine* e = engine::Engine::instanceOrNull();
-  if (e == nullptr || e->activeScene() == nullptr) return nullptr;
-  return e->activeScene()->findObject("DebugWindow");
-}
 
 // One message is one line: line breaks are written as \n and \r, and a backslash as
 // \\, so the line reads back to the message exactly.
@@ -135,18 +126,13 @@ bool AppendToLog(const std::string& line, std::string& error) {
 
 bool WriteLog(const std::string& debugLine) {
   std::string error;
-  const bool written = AppendToLog(LogLine(debugLine), error);
-  engine::consoleLog(debugLine);
-  if (!written) {
-    platform::logLine("log: cannot write " + platform::dataPath(kLogFile) + ": " + error);
-    return false;
+  if (AppendToLog(LogLine(debugLine), error)) {
+    platform::logKeptLine(debugLine);  // the log panel shows it
+    return true;
   }
-  if (engine::Object* panel = DebugPanel()) {
-    if (auto* text = panel->getComponentInChildren<engine::Text>())
-      text->setText(debugLine + "\n" + text->text());
-    panel->bringToFront();
-  }
-  return true;
+  platform::logLine(debugLine);
+  platform::logLine("log: cannot write " + platform::dataPath(kLogFile) + ": " + error);
+  return false;
 }
 
 void EmptyLog() {
@@ -154,9 +140,7 @@ void EmptyLog() {
   if (::unlink(path.c_str()) != 0 && errno != ENOENT)
     platform::logLine("log: cannot delete " + path + ": " + std::strerror(errno));
   ::unlink(platform::dataPath(kLogRewrite).c_str());  // left by a run killed while trimming
-  if (engine::Object* panel = DebugPanel()) {
-    if (auto* text = panel->getComponentInChildren<engine::Text>()) text->setText("");
-  }
+  platform::logEmptied();
 }
 
 bool CheckFile(const std::string& filename) {

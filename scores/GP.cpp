@@ -1,6 +1,6 @@
 #include "scores/GP.h"
 
-#include "scores/Utilities.h"
+#include "scores/DataFiles.h"
 #include "services/BackupPlace.h"
 #include "services/DeviceId.h"
 #include "services/GamesService.h"

@@ -1,5 +1,7 @@
 // The score history, the mid-game save and the advertising counter, kept in the
 // process-wide preference store. Only the recording operations flush.
+#include "scores/ScoreStore.h"
+
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -11,8 +13,8 @@
 
 #include "engine/Utf8.h"
 #include "platform/PreferenceStore.h"
+#include "scores/DataFiles.h"
 #include "scores/NameRules.h"
-#include "scores/Utilities.h"
 
 namespace Utilities {
 

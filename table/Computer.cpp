@@ -1,7 +1,7 @@
 // The computer's two decisions: where to take the active card from at the start of
 // its turn, and for each active card whether to place it (and where) or discard it.
 // The rules are written for any side so the simulator can play player 1 with them.
-#include "engine/Log.h"
+#include "platform/Log.h"
 #include "table/PassPlay.h"
 
 bool PassPlay::autoPlayer1 = false;
@@ -85,7 +85,7 @@ void PassPlay::Step12ComputerPlayOrDiscardACard() {
   if (slot < 0) {
     // A wild card with no open slot: the hand would already have been won. Discard,
     // so the turn ends instead of asking again on every frame.
-    engine::consoleLog("This REALLY Should Not Happen");
+    platform::logLine("This REALLY Should Not Happen");
     slot = 0;
   }
   if (slot > 0) {

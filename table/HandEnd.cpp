@@ -6,7 +6,7 @@
 #include "engine/Widgets.h"
 #include "platform/Ads.h"
 #include "platform/PreferenceStore.h"
-#include "scores/Utilities.h"
+#include "scores/ScoreStore.h"
 #include "table/PassPlay.h"
 #include "table/TableScene.h"
 

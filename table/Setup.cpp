@@ -8,7 +8,8 @@
 #include "platform/Ads.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
-#include "scores/Utilities.h"
+#include "scores/DataFiles.h"
+#include "scores/ScoreStore.h"
 #include "table/PassPlay.h"
 #include "table/Seating.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "scores/Utilities.h"
+#include "scores/ScoreStore.h"
 
 namespace table {
 
@@ -199,7 +199,8 @@ std::string TableWatch::afterFrame(const PassPlay& t, double gameTime) {
     consistentHere_ = ConsistentAt(step);
     playGoesOnHere_ = PlayGoesOnAt(step);
     if (step == "Step06Dealing") {
-      if (++hands_ > kMaxHands) return "more than " + std::to_string(kMaxHands) + " hands were dealt";
+      if (++hands_ > kMaxHands)
+        return "more than " + std::to_string(kMaxHands) + " hands were dealt";
       shuffled_ = true;
       slots1_ = 10 - t.player1Score;
       slots2_ = 10 - t.player2Score;
@@ -230,8 +231,7 @@ std::string TableWatch::afterFrame(const PassPlay& t, double gameTime) {
     const int side = t.player1Score != score1_ ? 1 : 2;
     const int before = side == 1 ? score1_ : score2_,
               after = side == 1 ? t.player1Score : t.player2Score;
-    if (handWon_ || after != before + 1 ||
-        (t.player1Score != score1_ && t.player2Score != score2_))
+    if (handWon_ || after != before + 1 || (t.player1Score != score1_ && t.player2Score != score2_))
       return "the score went from " + std::to_string(score1_) + ":" + std::to_string(score2_) +
              " to " + std::to_string(t.player1Score) + ":" + std::to_string(t.player2Score) +
              " in one hand";

@@ -4,7 +4,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "platform/Ads.h"
-#include "scores/Utilities.h"
+#include "scores/ScoreStore.h"
 #include "table/PassPlay.h"
 
 std::array<int, PassPlay::kDeckSize> PassPlay::myDeck{};

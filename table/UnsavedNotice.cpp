@@ -3,7 +3,7 @@
 #include "art/CardArt.h"
 #include "engine/Engine.h"
 #include "engine/NoticeLine.h"
-#include "scores/Utilities.h"
+#include "scores/ScoreStore.h"
 
 namespace table {
 

@@ -7,9 +7,9 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "engine/Log.h"
 #include "engine/TextDirection.h"
 #include "engine/Utf8.h"
+#include "platform/Log.h"
 
 namespace engine {
 namespace {
@@ -47,7 +47,7 @@ bool Fonts::init() {
   if (!initTried_) {
     initTried_ = true;
     initOk_ = TTF_Init() == 0;
-    if (!initOk_) consoleLog(std::string("fonts: cannot start SDL_ttf: ") + TTF_GetError());
+    if (!initOk_) platform::logLine(std::string("fonts: cannot start SDL_ttf: ") + TTF_GetError());
   }
   return initOk_;
 }
@@ -77,12 +77,12 @@ TTF_Font* Fonts::opened(int file, bool bold, int pixelSize) {
     face.font = TTF_OpenFont(path.c_str(), pixelSize);
     if (!face.font && !failureLogged_) {
       failureLogged_ = true;
-      consoleLog("fonts: cannot open " + path + ": " + TTF_GetError());
+      platform::logLine("fonts: cannot open " + path + ": " + TTF_GetError());
     }
   } else {
     const FontFile& f = files_[static_cast<std::size_t>(file)];
     face.font = TTF_OpenFontIndex(f.path.c_str(), pixelSize, f.index);
-    if (!face.font) consoleLog("fonts: cannot open " + f.path + ": " + TTF_GetError());
+    if (!face.font) platform::logLine("fonts: cannot open " + f.path + ": " + TTF_GetError());
   }
   if (!face.font) {
     face.failed = true;
@@ -101,8 +101,8 @@ TTF_Font* Fonts::sized(int file, bool bold, int pixelSize) {
   // Resizing drops the font's cached glyphs, so only when the size changes.
   if (face.size != pixelSize) {
     if (TTF_SetFontSize(font, pixelSize) != 0) {
-      consoleLog(std::string("fonts: cannot set a font to ") + std::to_string(pixelSize) +
-                 " pixels: " + TTF_GetError());
+      platform::logLine(std::string("fonts: cannot set a font to ") + std::to_string(pixelSize) +
+                        " pixels: " + TTF_GetError());
       face.size = 0;  // unknown now: set again next time
       return nullptr;
     }
@@ -120,7 +120,7 @@ int Fonts::fallbackFileIndex(char32_t c, bool bold) {
   if (!fontconfigTried_) {
     fontconfigTried_ = true;
     fontconfigOk_ = FcInit() == FcTrue;
-    if (!fontconfigOk_) consoleLog("fonts: fontconfig is not available; no fallback fonts");
+    if (!fontconfigOk_) platform::logLine("fonts: fontconfig is not available; no fallback fonts");
   }
   if (fontconfigOk_) {
     // The sans-serif font fontconfig prefers among those that have the character.

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "engine/Engine.h"
-#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/sdl/CanvasView.h"
 #include "engine/sdl/Fonts.h"
@@ -24,6 +23,7 @@
 #include "engine/sdl/RendererChoice.h"
 #include "engine/sdl/SceneDrawer.h"
 #include "engine/sdl/WindowFit.h"
+#include "platform/Log.h"
 
 namespace engine {
 namespace {
@@ -156,8 +156,8 @@ class SdlBackend final : public Backend {
 
 SdlBackend::~SdlBackend() {
   if (verify_)
-    consoleLog("repaint: " + std::to_string(checkedFrames_) +
-               " frames painted in part, each checked against a whole repaint");
+    platform::logLine("repaint: " + std::to_string(checkedFrames_) +
+                      " frames painted in part, each checked against a whole repaint");
   drawer_.reset();
   fonts_.reset();
   if (frame_) SDL_DestroyTexture(frame_);
@@ -240,7 +240,7 @@ bool SdlBackend::open(const WindowOptions& options, std::string& error) {
     rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
   renderer_ = SDL_CreateRenderer(window_, -1, rflags);
   if (!renderer_ && choice.kind != RendererChoice::Kind::Software) {
-    consoleLog(std::string("renderer: ") + SDL_GetError() + "; trying software");
+    platform::logLine(std::string("renderer: ") + SDL_GetError() + "; trying software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
@@ -256,8 +256,8 @@ bool SdlBackend::open(const WindowOptions& options, std::string& error) {
     Uint32 wf = SDL_GetWindowPixelFormat(window_);
     if (wf == SDL_PIXELFORMAT_RGB888 || wf == SDL_PIXELFORMAT_ARGB8888) opaqueFormat_ = wf;
   }
-  consoleLog(std::string("renderer: ") + choice.reason + ", using " +
-             (info.name ? info.name : "?"));
+  platform::logLine(std::string("renderer: ") + choice.reason + ", using " +
+                    (info.name ? info.name : "?"));
 
   const char* verify = std::getenv("TENSLOTS_VERIFY_REPAINT");
   verify_ = verify && *verify && std::string_view(verify) != "0";
@@ -473,8 +473,8 @@ void SdlBackend::render(const Scene& scene) {
     frame_ =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, pw, ph);
     if (!frame_) {
-      consoleLog(std::string("renderer: no frame texture, screenshots unavailable: ") +
-                 SDL_GetError());
+      platform::logLine(std::string("renderer: no frame texture, screenshots unavailable: ") +
+                        SDL_GetError());
       useTarget_ = false;
     }
   }
@@ -549,9 +549,10 @@ void SdlBackend::verifyRepaint(const Scene& scene, const CanvasView& view,
     std::snprintf(one, sizeof one, " %dx%d+%d+%d", r.w, r.h, r.x, r.y);
     where += one;
   }
-  consoleLog("repaint: frame " + std::to_string(frameCount_) + ": " + std::to_string(differing) +
-             " pixels differ from a whole repaint, the first at " + std::to_string(firstX) + "," +
-             std::to_string(firstY) + "; regions painted:" + where);
+  platform::logLine("repaint: frame " + std::to_string(frameCount_) + ": " +
+                    std::to_string(differing) +
+                    " pixels differ from a whole repaint, the first at " + std::to_string(firstX) +
+                    "," + std::to_string(firstY) + "; regions painted:" + where);
 }
 
 void SdlBackend::setTextInput(bool on, Vec2 centre, Vec2 size) {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Log.h"
 #include "engine/sdl/DrawList.h"
 #include "engine/sdl/SoftPainter.h"
+#include "platform/Log.h"
 
 namespace engine {
 
@@ -115,8 +115,8 @@ const SpriteTextures::Entry* SpriteTextures::get(SpriteId id, int width, int hei
       if (!e.texture || SDL_UpdateTexture(e.texture, nullptr, pixels, textureWidth * 4) != 0) {
         if (!failureLogged_) {
           failureLogged_ = true;
-          consoleLog("renderer: cannot make a " + std::to_string(width) + "x" +
-                     std::to_string(height) + " texture: " + SDL_GetError());
+          platform::logLine("renderer: cannot make a " + std::to_string(width) + "x" +
+                            std::to_string(height) + " texture: " + SDL_GetError());
         }
         if (e.texture) SDL_DestroyTexture(e.texture);
         return nullptr;

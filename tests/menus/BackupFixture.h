@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "menus/ScreensFixture.h"
-#include "scores/Utilities.h"
 #include "services/BackupPlace.h"
 
 class ScriptedPlace : public services::BackupPlace {

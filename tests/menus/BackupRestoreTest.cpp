@@ -10,6 +10,8 @@
 #include "menus/BackupFixture.h"
 #include "platform/DateText.h"
 #include "platform/EnvVar.h"
+#include "scores/DataFiles.h"
+#include "scores/ScoreStore.h"
 
 namespace {
 

@@ -15,7 +15,8 @@
 #include "platform/DataDir.h"
 #include "platform/PreferenceStore.h"
 #include "platform/TestDir.h"
-#include "scores/Utilities.h"
+#include "scores/Cipher.h"
+#include "scores/ScoreStore.h"
 
 namespace fs = std::filesystem;
 

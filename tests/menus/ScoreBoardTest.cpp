@@ -5,7 +5,7 @@
 
 #include "engine/ScrollView.h"
 #include "menus/ScreensFixture.h"
-#include "scores/Utilities.h"
+#include "scores/ScoreStore.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/DataDir.h"
 #include "platform/PreferenceStore.h"
 #include "platform/TestDir.h"
-#include "scores/Utilities.h"
+#include "scores/ScoreStore.h"
 
 namespace {
 

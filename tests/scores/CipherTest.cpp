@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "scores/Utilities.h"
+#include "scores/Cipher.h"
 
 namespace {
 

@@ -1,18 +1,17 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "engine/Engine.h"
+#include "engine/LogPanel.h"
 #include "engine/Widgets.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "platform/DataDir.h"
+#include "platform/StderrTo.h"
 #include "platform/TestDir.h"
-#include "scores/Utilities.h"
+#include "scores/DataFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -22,25 +21,6 @@ std::string readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-// Sends standard error (where the log is echoed) to /dev/null for one scope.
-class QuietStderr {
- public:
-  QuietStderr() : saved_(::dup(STDERR_FILENO)) {
-    std::fflush(stderr);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    ::dup2(null, STDERR_FILENO);
-    ::close(null);
-  }
-  ~QuietStderr() {
-    std::fflush(stderr);
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-  }
-
- private:
-  int saved_;
-};
 
 class DataFiles : public ::testing::Test {
  protected:
@@ -117,7 +97,7 @@ TEST_F(DataFiles, LogIsCappedByDroppingItsOldestHalf) {
   auto message = [](int n) { return "message " + std::to_string(n) + " " + std::string(990, 'x'); };
   std::size_t largest = 0, drops = 0, last = 0;
   constexpr int kMessages = 2500;
-  QuietStderr quiet;  // 2.5 MB of echoes
+  StderrTo quiet("/dev/null");  // 2.5 MB of echoes
   for (int n = 0; n < kMessages; ++n) {
     ASSERT_TRUE(Utilities::WriteLog(message(n)));
     const std::size_t size = fs::file_size(dir_.file("log.txt"));
@@ -189,6 +169,7 @@ TEST_F(DataFiles, LogPanelShowsNewestFirstAndComesToTheFront) {
   engine::Text* text = nullptr;
   eng.registerScene(1, "Launcher", [&](engine::Scene& scene) {
     engine::Object* panel = scene.root().addChild("DebugWindow");
+    panel->addComponent<engine::LogPanel>();
     text = &panel->addChild("Body")->addComponent<engine::Text>();
     scene.root().addChild("Menu");
   });

@@ -6,7 +6,7 @@
 
 #include "platform/PreferenceStore.h"
 #include "platform/TestDir.h"
-#include "scores/Utilities.h"
+#include "scores/ScoreStore.h"
 
 using platform::PreferenceStore;
 using Values = std::map<std::string, PreferenceStore::Value>;

@@ -5,7 +5,7 @@
 #include "TableFixture.h"
 #include "engine/Time.h"
 #include "platform/Ads.h"
-#include "scores/Utilities.h"
+#include "scores/ScoreStore.h"
 
 namespace {
 

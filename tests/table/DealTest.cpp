@@ -2,7 +2,7 @@
 
 #include "TableFixture.h"
 #include "art/CardArt.h"
-#include "scores/Utilities.h"
+#include "scores/ScoreStore.h"
 
 namespace {
 

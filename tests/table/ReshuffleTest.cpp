@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TableFixture.h"
-#include "scores/Utilities.h"
+#include "scores/ScoreStore.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "art/CardArt.h"
 #include "engine/Time.h"
 #include "platform/Ads.h"
-#include "scores/Utilities.h"
+#include "scores/ScoreStore.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "TableFixture.h"
-#include "scores/Utilities.h"
 #include "table/TableChecks.h"
 
 namespace {
@@ -90,7 +89,9 @@ TEST_F(TableChecks, HoldThroughAGameOfTheComputerAgainstItself) {
 TEST_F(TableChecks, HoldThroughAPassAndPlayGamePlayedByTouchesAndKeys) {
   OpenNearTheEnd(false);
   table::TableWatch watch(8, 8);
-  ASSERT_EQ(Play(watch, [this] { Move(true); }, {}, 400000), "");
+  ASSERT_EQ(Play(
+                watch, [this] { Move(true); }, {}, 400000),
+            "");
   ASSERT_EQ(SceneNumber(), 1);
   EXPECT_GE(watch.turns(), 4);
   EXPECT_EQ(watch.afterGame("Ann", "Bob"), "");
@@ -124,9 +125,7 @@ TEST_F(TableChecks, ReportTheFirstBrokenRule) {
        [](TableProbe& t) { t.setStatus(t.side(2).card[1], "Discarded"); },
        "player 2's slot 1 holds deck position"},
       {"a hand won without its cards", "Step13MoveActiveToDiscard",
-       [](TableProbe& t) {
-         t.setScore(t.controllingPlayer(), t.score(t.controllingPlayer()) + 1);
-       },
+       [](TableProbe& t) { t.setScore(t.controllingPlayer(), t.score(t.controllingPlayer()) + 1); },
        "won a hand without fitting cards in every slot"},
       {"a step nobody serves", "Step08ComputerDrawACard",
        [](TableProbe& t) { t.setStep("Step08Lost"); },

@@ -1,7 +1,7 @@
 // What the start of a turn and the start of a hand reset: the computer's count of
 // cards played in its turn, and the views of the table for the next deal.
 #include "TableFixture.h"
-#include "scores/Utilities.h"
+#include "scores/ScoreStore.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The turn rules on a dealt table: which placements are legal and what a swap, a
 // draw, taking the discard and a discard change in the table state.
 #include "TableFixture.h"
-#include "scores/Utilities.h"
+#include "scores/ScoreStore.h"
 
 namespace {
 

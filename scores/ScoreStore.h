@@ -1,9 +1,9 @@
-// Free operations over the score history, the mid-game save, the advertising
-// counter, the data files, the log and the score-file cipher.
+// The score history, the mid-game save and the advertising counter, kept in the
+// process-wide preference store, and the time stamps of the history. Only the
+// recording operations flush.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,19 +94,5 @@ void AddToHBA();
 // "MM/dd/yyyy HH:mm"; a value that is not 12 digits is returned as it is.
 std::string TimeStampNow();
 std::string DisplayTimeStamp(const std::string& stamp);
-
-// Files and log.
-bool WriteLog(const std::string& debugLine);  // false when the file could not be written
-void EmptyLog();
-bool CheckFile(const std::string& filename);
-
-// Cipher. The pass phrase is a setting; its default is kDefaultPassPhrase.
-extern const char* const kDefaultPassPhrase;
-void SetPassPhrase(const std::string& phrase);
-std::string GetKey(const std::string& password);
-std::string Encrypt(const std::string& data);
-// nullopt (and the reason in *error) when the text is not Base64, not whole
-// blocks, or badly padded.
-std::optional<std::string> Decrypt(const std::string& data, std::string* error = nullptr);
 
 }  // namespace Utilities
