@@ -109,6 +109,18 @@ std::unique_ptr<Component> FadeGroup::clone() const {
   return f;
 }
 
+void ButtonMgr::start() {
+  button = object().getComponent<Button>();
+  buttonText = object().getComponentInChildren<Text>();
+  buttonTextGC =
+      buttonText != nullptr ? buttonText->object().getComponentInChildren<FadeGroup>() : nullptr;
+}
+
+void ButtonMgr::update() {
+  if (button == nullptr || buttonTextGC == nullptr) return;
+  buttonTextGC->setAlpha(button->interactable() ? 1.0f : 0.5f);
+}
+
 std::unique_ptr<Component> ClickHandler::clone() const {
   return std::make_unique<ClickHandler>(fn_);
 }

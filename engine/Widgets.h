@@ -1,5 +1,5 @@
-// The user-interface components the game uses: text labels, images, buttons,
-// fade groups, particle effects and a generic click handler.
+// The user-interface components the game uses: text labels, images, buttons and the
+// fade of a button's label, fade groups, particle effects and a generic click handler.
 #pragma once
 
 #include <functional>
@@ -98,6 +98,20 @@ class FadeGroup : public Component {
 
  private:
   float alpha_ = 1;
+};
+
+// The look of a button that cannot be pressed: its label (the first text on the
+// button's object or below it) is faded to half through the fade group on the label's
+// object or below it, and shown whole again when the button can be pressed. It finds
+// its parts when it starts and is not copied with a clone.
+class ButtonMgr : public Component {
+ public:
+  Button* button = nullptr;
+  Text* buttonText = nullptr;
+  FadeGroup* buttonTextGC = nullptr;
+
+  void start() override;
+  void update() override;
 };
 
 // Calls a function on a pointer click.

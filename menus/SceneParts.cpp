@@ -6,7 +6,6 @@
 #include "engine/Object.h"
 #include "engine/TextEntry.h"
 #include "engine/Widgets.h"
-#include "table/TableInput.h"
 
 namespace menus {
 
@@ -26,7 +25,7 @@ engine::Button* MakeButton(engine::Object* parent, const char* name, const char*
   o->addComponent<engine::Image>().setSprite(art::button());
   auto& button = o->addComponent<engine::Button>();
   button.addListener(std::move(press));
-  o->addComponent<::ButtonMgr>();
+  o->addComponent<engine::ButtonMgr>();
   engine::Text* t = addLabel(o, (std::string(name) + "Text").c_str(), 0, 0, w - 20, h - 10,
                              fontSize, kDark, true);
   t->setText(caption);

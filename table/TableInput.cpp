@@ -85,16 +85,3 @@ void ActionPassPlayButton::ClickActionButton() {
   if (PassPlay::currentStep == "Step12PlayOrDiscardACard")
     PassPlay::currentStep = "Step13MoveActiveToDiscard";
 }
-
-void ButtonMgr::start() {
-  button = object().getComponent<engine::Button>();
-  buttonText = object().getComponentInChildren<engine::Text>();
-  buttonTextGC = buttonText != nullptr
-                     ? buttonText->object().getComponentInChildren<engine::FadeGroup>()
-                     : nullptr;
-}
-
-void ButtonMgr::update() {
-  if (button == nullptr || buttonTextGC == nullptr) return;
-  buttonTextGC->setAlpha(button->interactable() ? 1.0f : 0.5f);
-}

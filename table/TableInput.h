@@ -1,6 +1,6 @@
-// The table's input components: touches on cards and the Space key (CardMgr), the
-// action button (ActionPassPlayButton), and the faded label of a disabled button
-// (ButtonMgr). They only name steps; the step handlers do the rest.
+// The table's input components: touches on cards and the Space key (CardMgr) and the
+// action button (ActionPassPlayButton). They only name steps; the step handlers do the
+// rest.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,6 @@
 namespace engine {
 class Scene;
 class Text;
-class Button;
-class FadeGroup;
 }  // namespace engine
 
 class PassPlay;
@@ -47,14 +45,4 @@ class CardMgr : public engine::Component {
 class ActionPassPlayButton : public engine::Component {
  public:
   void ClickActionButton();
-};
-
-class ButtonMgr : public engine::Component {
- public:
-  engine::Button* button = nullptr;
-  engine::Text* buttonText = nullptr;
-  engine::FadeGroup* buttonTextGC = nullptr;
-
-  void start() override;
-  void update() override;
 };

@@ -75,7 +75,7 @@ Object* MakeButton(Object* parent, const char* name, const char* textName, const
   Object* o = addNode(parent, name, x, y, w, h);
   o->addComponent<engine::Image>().setSprite(art::button());
   o->addComponent<engine::Button>().addListener(std::move(press));
-  o->addComponent<ButtonMgr>();
+  o->addComponent<engine::ButtonMgr>();
   engine::Text* t = addLabel(o, textName, 0, 0, w - 20, h - 10, fontSize, kDark, true);
   t->setText(caption);
   t->object().addComponent<engine::FadeGroup>();
@@ -183,7 +183,7 @@ void buildTableScene(engine::Scene& scene) {
   pp.ActionButton = &pp.ActionButtonObject->addComponent<engine::Button>();
   auto& actionButton = pp.ActionButtonObject->addComponent<ActionPassPlayButton>();
   pp.ActionButton->addListener([&actionButton] { actionButton.ClickActionButton(); });
-  pp.ActionButtonObject->addComponent<ButtonMgr>();
+  pp.ActionButtonObject->addComponent<engine::ButtonMgr>();
   pp.ActionButtonText =
       addLabel(pp.ActionButtonObject, "ActionButtonText", 0, 0, 280, 56, 30, kDark, true);
   pp.ActionButtonText->object().addComponent<engine::FadeGroup>();
