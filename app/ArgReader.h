@@ -62,7 +62,9 @@ class ArgReader {
   template <class T>
   bool wholeNumber(T& out, T min, T max) {
     T n{};
-    const auto accept = [&](const std::string& v) { return parseWhole(v, n) && n >= min && n <= max; };
+    const auto accept = [&](const std::string& v) {
+      return parseWhole(v, n) && n >= min && n <= max;
+    };
     std::string ignored;
     if (!value(ignored, "a whole number from " + std::to_string(min) + " to " + std::to_string(max),
                accept))

@@ -19,8 +19,8 @@
 #include "platform/DataDir.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Random.h"
-#include "table/TableChecks.h"
 #include "table/Seating.h"
+#include "table/TableChecks.h"
 #include "table/TableScene.h"
 
 namespace app {

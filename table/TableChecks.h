@@ -47,9 +47,9 @@ class TableWatch {
  private:
   std::string step_;
   double stepSince_ = 0;
-  bool shuffled_ = false;        // a hand has been dealt
-  bool consistentHere_ = false;  // the current step is one with a consistent table
-  bool playGoesOnHere_ = false;  // the current step is one where play goes on
+  bool shuffled_ = false;          // a hand has been dealt
+  bool consistentHere_ = false;    // the current step is one with a consistent table
+  bool playGoesOnHere_ = false;    // the current step is one where play goes on
   int slots1_ = 10, slots2_ = 10;  // of the hand being played
   int score1_, score2_;
   int start1_, start2_;
