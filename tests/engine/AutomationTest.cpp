@@ -398,6 +398,9 @@ TEST_F(AutomationTest, PrefReadsAndWritesTheStore) {
   EXPECT_EQ(v.at("value").get<std::string>(), "  ");
   EXPECT_TRUE(ok(run("pref set Empty text")));
   EXPECT_EQ(text(run("pref has Empty"), "exists"), "true");
+  // A quoted key may hold escaped quotes and backslashes.
+  EXPECT_TRUE(ok(run(R"(pref set "Say \"hi\" \\ now" text x)")));
+  EXPECT_EQ(platform::prefs().getString(R"(Say "hi" \ now)"), "x");
 
   EXPECT_TRUE(ok(run("pref delete Speed")));
   EXPECT_FALSE(platform::prefs().hasKey("Speed"));
