@@ -1,5 +1,7 @@
 // The engine: scenes by number, the frame loop, time, input dispatch and redraws.
 // One Engine exists at a time; game code reaches it through Engine::instance().
+// Defined in Engine.cpp (scenes, frames, time), Pointer.cpp (hit tests, presses,
+// drags, hover, wheel) and Focus.cpp (keyboard focus and its scopes).
 #pragma once
 
 #include <chrono>
@@ -127,10 +129,12 @@ class Engine {
  private:
   void openScene(int number);
   void handleEvent(const InputEvent& e);
+  // Pointer input (Pointer.cpp).
   void refreshHover();
   void forgetPressIfGone();
-  void dispatchKey(const KeyPress& press);
   void focusOnPress(Vec2 canvasPoint);
+  // Keyboard focus (Focus.cpp).
+  void dispatchKey(const KeyPress& press);
   void dropFocusIfUnfit();
   void tellTextInput();
   bool canFocus(const Component& c) const;
