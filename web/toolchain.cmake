@@ -46,5 +46,5 @@ find_program(TENSLOTS_NODE node REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${TENSLOTS_NODE};--no-experimental-fetch"
     CACHE STRING "Runs the emitted JavaScript" FORCE)
 # ICU's data file, cut to what the game uses; the page preloads it.
-file(GLOB TENSLOTS_ICU_DATA "${TENSLOTS_WEB_PREFIX}/share/icu/*/icudt*l.dat")
-set(TENSLOTS_ICU_DATA "${TENSLOTS_ICU_DATA}" CACHE FILEPATH "ICU data file for the browser")
+file(GLOB tenslots_icu_data "${TENSLOTS_WEB_PREFIX}/share/icu/*/icudt*l.dat")
+set(TENSLOTS_ICU_DATA "${tenslots_icu_data}" CACHE FILEPATH "ICU data file for the browser")

@@ -87,6 +87,14 @@ std::string FullDateTime(const char* locale, UDate when) {
   return Utf8(text);
 }
 
+std::string ZoneName(const char* locale, UDate when) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::SimpleDateFormat format(u"zzzz", icu::Locale(locale), status);
+  icu::UnicodeString text;
+  format.format(when, text);
+  return U_SUCCESS(status) ? Utf8(text) : u_errorName(status);
+}
+
 int Graphemes(const icu::UnicodeString& text) {
   UErrorCode status = U_ZERO_ERROR;
   std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
@@ -131,6 +139,7 @@ int main(int argc, char** argv) {
   const UDate when = 1797530878000.0;  // 2026-12-17 18:07:58 UTC
   Expect("date en_US", FullDateTime("en_US", when), "Thursday, December 17, 2026 7:07:58\u202fPM");
   Expect("date de_DE", FullDateTime("de_DE", when), "Donnerstag, 17. Dezember 2026 19:07:58");
+  Expect("zone name de_DE", ZoneName("de_DE", when), "Mitteleurop\u00e4ische Normalzeit");
   Expect("date ja_JP", FullDateTime("ja_JP", when), "2026\u5e7412\u670817\u65e5\u6728\u66dc\u65e5 19:07:58");
 
   // e + combining acute, a flag (two regional indicators), a family emoji (ZWJ sequence).

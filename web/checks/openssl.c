@@ -1,8 +1,9 @@
 // OpenSSL's libcrypto: Triple DES (three keys, ECB) gives the published known answer,
 // with PKCS #7 padding and Base64 it gives what the desktop's libcrypto gives, and
-// SHA-256 gives the standard digest.
+// SHA-256 gives the standard digest; random bytes come (the device id's fallback).
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/rand.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -64,7 +65,11 @@ int main(void) {
   Hex(digest, 32, hex);
   if (strcmp(hex, "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad") != 0)
     return 9;
-  printf("%s: DES-EDE3, Base64 and SHA-256 give the known answers\n",
+  unsigned char first[16], second[16];
+  if (RAND_bytes(first, sizeof first) != 1 || RAND_bytes(second, sizeof second) != 1 ||
+      memcmp(first, second, sizeof first) == 0)
+    return 10;
+  printf("%s: DES-EDE3, Base64 and SHA-256 give the known answers, RAND_bytes works\n",
          OpenSSL_version(OPENSSL_VERSION));
   return 0;
 }
