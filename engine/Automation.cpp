@@ -15,7 +15,7 @@
 
 #include "engine/AutomationParts.h"
 #include "engine/Engine.h"
-#include "engine/Log.h"
+#include "platform/Log.h"
 
 namespace engine {
 
@@ -103,7 +103,7 @@ Automation::OutputCheck Automation::fdOpen(int fd) {
 void Automation::startReader(int fd) {
   if (reader_.joinable()) return;
   if (::pipe(stopPipe_) != 0) {
-    consoleLog("Automation: cannot create the reader's stop pipe; input is not read");
+    platform::logLine("Automation: cannot create the reader's stop pipe; input is not read");
     endOfInput();
     return;
   }
@@ -176,7 +176,7 @@ void Automation::endOfInput() {
 
 bool Automation::answer(const std::string& line) {
   if (sink_(line)) return true;
-  consoleLog("Automation: the answer could not be written; stopping");
+  platform::logLine("Automation: the answer could not be written; stopping");
   stopped_ = true;
   return false;
 }
@@ -369,7 +369,7 @@ std::optional<std::string> Automation::afterFrame() {
   // Nobody can read the answer any more: the run ends now rather than when the count or
   // the time has run out.
   if (!done && r.frames % kOutputCheckFrames == 1 && !outputOpen_()) {
-    consoleLog("Automation: the answers can no longer be written; stopping");
+    platform::logLine("Automation: the answers can no longer be written; stopping");
     stopped_ = true;
     done = true;
   }

@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "engine/FramePump.h"
-#include "engine/Log.h"
 #include "engine/SaveRetry.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "platform/Log.h"
 
 namespace engine {
 
@@ -24,7 +24,7 @@ Engine* gInstance = nullptr;
 
 Engine::Engine(std::unique_ptr<Backend> backend) : backend_(std::move(backend)) {
   if (!backend_) backend_ = createHeadlessBackend();
-  if (gInstance) consoleLog("Engine: a second engine replaces the live one");
+  if (gInstance) platform::logLine("Engine: a second engine replaces the live one");
   gInstance = this;
   frameStart_ = std::chrono::steady_clock::now();
   // Work finished on other threads (a network reply) wakes the loop through this.
@@ -44,7 +44,7 @@ Engine::~Engine() {
 
 Engine& Engine::instance() {
   if (!gInstance) {
-    consoleLog("Engine::instance: no engine is running");
+    platform::logLine("Engine::instance: no engine is running");
     std::abort();
   }
   return *gInstance;
@@ -58,7 +58,7 @@ void Engine::registerScene(int number, std::string name, SceneBuilder builder) {
 
 void Engine::loadScene(int number) {
   if (scenes_.find(number) == scenes_.end()) {
-    consoleLog("Engine::loadScene: no scene number " + std::to_string(number));
+    platform::logLine("Engine::loadScene: no scene number " + std::to_string(number));
     return;
   }
   // Before the first frame there is nothing to finish, so open at once (unless a
