@@ -14,7 +14,7 @@
 #include "engine/Widgets.h"
 #include "engine/sdl/Fonts.h"
 #include "engine/sdl/SdlBackend.h"
-#include "engine/sdl/SoftPainter.h"
+#include "engine/sdl/CairoPainter.h"
 
 namespace {
 
@@ -166,7 +166,7 @@ void BM_PaintCardFace(benchmark::State& state) {
   Fonts fonts;
   const PaintFn* paint = Sprites::paint(art::cardFace(static_cast<int>(state.range(0))));
   for (auto _ : state) {
-    SoftPainter painter(78, 109, &fonts);
+    CairoPainter painter(78, 109, &fonts);
     (*paint)(painter);
     benchmark::DoNotOptimize(painter.width());
   }

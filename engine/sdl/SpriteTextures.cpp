@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/sdl/DrawList.h"
-#include "engine/sdl/SoftPainter.h"
+#include "engine/sdl/CairoPainter.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -72,7 +72,7 @@ const SpriteTextures::Entry* SpriteTextures::get(SpriteId id, int width, int hei
   e.width = width;
   e.height = height;
   {
-    SoftPainter painter(width, height, fonts_);
+    CairoPainter painter(width, height, fonts_);
     (*paint)(painter);
     ++paints_;
     std::vector<std::uint32_t> argb;

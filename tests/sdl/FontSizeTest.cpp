@@ -13,7 +13,7 @@
 
 #include "engine/Sprite.h"
 #include "engine/sdl/Fonts.h"
-#include "engine/sdl/SoftPainter.h"
+#include "engine/sdl/CairoPainter.h"
 #include "engine/sdl/TextTextures.h"
 #include "tests/sdl/TextPixels.h"
 
@@ -112,9 +112,9 @@ TEST(FontSizes, LabelsAndPaintedTextMatchAFontOpenedAtThatSize) {
           EXPECT_EQ(mine.lineSkip(size, bold), theirs.lineSkip(size, bold));
 
           // Card faces paint their text straight through the main font.
-          SoftPainter p1(300, 120, &shared), p2(300, 120, &ref.at(size));
+          CairoPainter p1(300, 120, &shared), p2(300, 120, &ref.at(size));
           shared.get(size * 2, bold);
-          for (SoftPainter* p : {&p1, &p2}) {
+          for (CairoPainter* p : {&p1, &p2}) {
             p->clear({0, 0, 0, 0});
             p->text("Q 10 K\nA", 10, 10, static_cast<float>(size), {255, 255, 255, 255},
                     TextAlign::Left, bold);

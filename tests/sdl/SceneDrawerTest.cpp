@@ -107,8 +107,10 @@ TEST(SceneDrawer, SlicedPanelsDrawAsTheWholePicture) {
     double differing;  // the share of the panel's pixels off by more than a trace
   } cases[] = {
       {"whole pixels", 1, {}, 0},
-      {"stretched", 1.3f, {}, 0.002},
-      {"turned", 1, {0, 0, 25}, 0.03},
+      // Stretched, the two seam columns may differ by up to about 20 levels over the
+      // panel's height where an antialiased edge ends beside the repeated run.
+      {"stretched", 1.3f, {}, 0.007},
+      {"turned", 1, {0, 0, 25}, 0.045},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,21 +1,28 @@
-// The Painter of the window back-end: paints sprites into an RGBA8 buffer in main
-// memory with antialiased shapes (exact horizontal coverage on 8 sub-scanlines per
-// pixel row) and SDL2_ttf text, ready to be uploaded as a texture.
+// The Painter of the window back-end: paints sprites with Cairo into an image surface
+// in main memory (antialiased shapes and gradients) and SDL2_ttf text, ready to be
+// uploaded as a texture.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/Sprite.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace engine {
 
 class Fonts;
 
-class SoftPainter : public Painter {
+class CairoPainter : public Painter {
  public:
   // fonts may be null: text is then left out.
-  SoftPainter(int width, int height, Fonts* fonts);
+  CairoPainter(int width, int height, Fonts* fonts);
+  ~CairoPainter() override;
+  CairoPainter(const CairoPainter&) = delete;
+  CairoPainter& operator=(const CairoPainter&) = delete;
 
   int width() const override { return width_; }
   int height() const override { return height_; }
@@ -39,23 +46,13 @@ class SoftPainter : public Painter {
   void exportRgba(std::vector<std::uint8_t>& out) const;
 
  private:
-  using Contour = std::vector<Vec2>;
-  // Fills the area inside the contours by the non-zero winding rule.
-  void fillContours(const std::vector<Contour>& contours, Color c);
-  void addSpan(float x0, float x1, float weight);
-  void blend(int x, int y, Color c, float coverage);
-  void blendAlpha(std::uint8_t* p, Color c, unsigned alpha8);
-  // Fills the rectangle with colour(t) where t comes from `param` per pixel centre.
-  template <class Param>
-  void gradient(float x, float y, float w, float h, Color a, Color b, Param param);
+  void setColor(Color c);
+  void roundedRectPath(float x, float y, float w, float h, float r);
 
   int width_, height_;
   Fonts* fonts_;
-  std::vector<std::uint8_t> px_;   // premultiplied R, G, B, A
-  std::vector<float> area_, run_;  // scratch of one pixel row
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
 };
-
-// Appends the corner arcs of a rounded rectangle, clockwise on screen (y down).
-void roundedRectContour(std::vector<Vec2>& out, float x, float y, float w, float h, float r);
 
 }  // namespace engine
