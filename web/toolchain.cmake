@@ -20,10 +20,11 @@ execute_process(COMMAND "${TENSLOTS_EM_CONFIG}" EMSCRIPTEN_ROOT
 if(em_config_failed)
   message(FATAL_ERROR "em-config does not run: is Debian's emscripten installed?")
 endif()
-# Debian's emcc finds its JavaScript modules only there.
-if(NOT DEFINED ENV{NODE_PATH})
-  set(ENV{NODE_PATH} /usr/share/nodejs)
-endif()
+# Debian's emcc finds its JavaScript modules (run when it links) only there: in this
+# configure's probes, and in the links of every later build, whatever its environment.
+set(ENV{NODE_PATH} /usr/share/nodejs)
+set(CMAKE_C_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
 include("${TENSLOTS_EMSCRIPTEN_ROOT}/cmake/Modules/Platform/Emscripten.cmake")
 
 # Ahead of emscripten's sysroot, whose SDL2 package stands for a port it would download.
@@ -45,6 +46,6 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")
 find_program(TENSLOTS_NODE node REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${TENSLOTS_NODE};--no-experimental-fetch"
     CACHE STRING "Runs the emitted JavaScript" FORCE)
-# ICU's data file, cut to what the game uses; the page preloads it.
+# ICU's data file, cut to what the game uses, for the page to preload.
 file(GLOB tenslots_icu_data "${TENSLOTS_WEB_PREFIX}/share/icu/*/icudt*l.dat")
 set(TENSLOTS_ICU_DATA "${tenslots_icu_data}" CACHE FILEPATH "ICU data file for the browser")
