@@ -292,14 +292,15 @@ bool Simulator::play(ComputerLevel p1, ComputerLevel p2, std::uint64_t seed, Sim
 
   bool left = false;
   engine::Engine engine(engine::createHeadlessBackend());
-  table::registerTableScene(engine);
+  auto tableState = std::make_shared<table::TableState>();
+  table::registerTableScene(engine, tableState);
   engine.registerScene(1, "Launcher", [&left](engine::Scene&) { left = true; });
   engine.loadScene(table::kTableSceneNumber);
 
   table::TableWatch watch;
   auto fail = [&](std::string what) {
     failure.what = std::move(what);
-    failure.step = PassPlay::currentStep;
+    failure.step = table::StepName(tableState->currentStep);
     failure.frame = engine.frameCount();
     failure.gameTime = engine.gameTime();
     game.cpuSeconds = CpuSeconds() - cpuStart;

@@ -117,11 +117,10 @@ class TableDriver {
     const TableProbe probe = state();
     const int a = probe.active();
     if (a == 0) return 0;
-    const int player = probe.controllingPlayer();
-    const auto cards = probe.side(player).card;
-    const int slot = PassPlay::ComputerPlacementSlot(
-        ComputerLevel::Hard, cards, probe.slotCount(player), probe.face(a), t->selectedWildCard, 0);
-    return slot > 0 ? cards[slot] : 0;
+    const table::Side& side = t->state().controlling();
+    const int slot = PassPlay::ComputerPlacementSlot(ComputerLevel::Hard, t->state(), side,
+                                                     probe.face(a), t->selectedWildCard, 0);
+    return slot > 0 ? side.card[slot] : 0;
   }
 
   bool place_;

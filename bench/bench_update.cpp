@@ -41,7 +41,11 @@ class DealingTable {
     driver_->execute("tap ActionButtonObject");
     return dealing();
   }
-  bool dealing() const { return PassPlay::currentStep != "Step08DrawACard"; }
+  bool dealing() const {
+    engine::Scene* scene = engine_->activeScene();
+    auto* t = scene != nullptr ? dynamic_cast<PassPlay*>(scene->controller()) : nullptr;
+    return t == nullptr || t->state().currentStep != table::Step::DrawACard;
+  }
   void frame() { engine_->runFrame(); }
 
  private:

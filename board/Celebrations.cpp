@@ -14,7 +14,7 @@ const char* const kVideoPlacement = "rewardedVideo";
 }  // namespace
 
 engine::Sequence PassPlay::Step16PerformFireworks(std::string handWinnerText) {
-  Debug("PassPlay-Step16PerformFireworks");
+  Trace();
   ObjectVisible(WinHandScreen, true);
   if (WinHandScreen != nullptr) WinHandScreen->bringToFront();
   if (WinHandText != nullptr) WinHandText->setText(handWinnerText);
@@ -23,8 +23,7 @@ engine::Sequence PassPlay::Step16PerformFireworks(std::string handWinnerText) {
   ++currentHBA;
   Utilities::UpdateHBA(currentHBA);
   if (currentHBA < thresholdHBA) {
-    currentStep = "Step17CheckForGameWinner";
-    actionMethod = true;
+    state().Go(Step::CheckForGameWinner, true);
     co_return;
   }
 
@@ -37,12 +36,11 @@ engine::Sequence PassPlay::Step16PerformFireworks(std::string handWinnerText) {
   platform::PlacementContent* content = platform::videoAds().placementContent(kVideoPlacement);
   if (content != nullptr && content->showable()) content->show(&PassPlay::AdFinished);
   // The game goes on at once; the video's outcome arrives later.
-  currentStep = "Step17CheckForGameWinner";
-  actionMethod = true;
+  state().Go(Step::CheckForGameWinner, true);
 }
 
 engine::Sequence PassPlay::Step17PerformFireworks(std::string winningText) {
-  Debug("PassPlay-Step17PerformFireworks");
+  Trace();
   co_await engine::wait(0.5);
   ObjectVisible(WinGameScreen, true);
   if (WinGameScreen != nullptr) WinGameScreen->bringToFront();
@@ -56,12 +54,11 @@ engine::Sequence PassPlay::Step17PerformFireworks(std::string winningText) {
   for (auto* fw : {Fireworks1, Fireworks2, Fireworks3, Fireworks4})
     if (fw != nullptr) fw->stop();
   engine::Time::setTimeScale(oldSpeed);
-  actionMethod = true;
-  currentStep = "Step99LeaveTheGame";
+  state().Go(Step::LeaveTheGame, true);
 }
 
 engine::Sequence PassPlay::Step99LeaveTheGameWait() {
-  Debug("PassPlay-Step99LeaveTheGameWait");
+  Trace();
   co_await engine::wait(7);
   engine::Time::setTimeScale(1);
   engine::Engine::instance().loadScene(table::kLauncherSceneNumber);

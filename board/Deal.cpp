@@ -1,18 +1,8 @@
 // Stacking the deck face down on the draw pile and dealing the slot cards in
 // timed flights; every wait is in game time, scaled by the speed setting.
-#include <cstdio>
-
 #include "engine/Object.h"
 #include "engine/Widgets.h"
 #include "table/PassPlay.h"
-
-namespace {
-std::string SlotStatus(const char* side, int s) {
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "%s%02d", side, s);
-  return buf;
-}
-}  // namespace
 
 void PassPlay::SetCardScale(int k, float s) {
   if (CardObjects[k] != nullptr) CardObjects[k]->setLocalScale(s);
@@ -30,52 +20,40 @@ void PassPlay::PutOnDrawPile(int k, int n) {
 }
 
 engine::Sequence PassPlay::Step03PerformDealCards() {
-  Debug("PassPlay-Step03PerformDealCards");
+  Trace();
+  table::TableState& t = state();
   int n = 0;
   for (int k = totalCardsInDeck; k >= 1; --k) {
     ++n;
     PutOnDrawPile(k, n);
-    CardFaceUp[k] = false;
+    t.deck[k].faceUp = false;
     co_await engine::wait(0.01);
   }
-  actionMethod = true;
-  currentStep = "Step04ShuffleTheCards";
+  t.Go(Step::ShuffleTheCards, true);
 }
 
-engine::Sequence PassPlay::Step06DealCards(int controllingPlayer, int player1Cards,
-                                           int player2Cards) {
-  Debug("PassPlay-Step06DealCards");
+engine::Sequence PassPlay::Step06DealCards() {
+  Trace();
+  table::TableState& t = state();
   co_await engine::wait(0.1);
   cardsInMotion = 0;
 
-  // The controlling player's row is large, the other small.
-  const bool hostControls = controllingPlayer == 1;
-  const LayoutTable& p1X = hostControls ? PlayerLargeX : PlayerSmallX;
-  const LayoutTable& p1Y = hostControls ? PlayerLargeY : PlayerSmallY;
-  const float p1Scale = hostControls ? 1.0f : 0.5f;
-  const LayoutTable& p2X = hostControls ? OpponentSmallX : OpponentLargeX;
-  const LayoutTable& p2Y = hostControls ? OpponentSmallY : OpponentLargeY;
-  const float p2Scale = hostControls ? 0.5f : 1.0f;
-
-  for (int s = 1; s <= player1Cards && s <= 10; ++s) {
-    if (lastCardDrawnFromStack >= totalCardsInDeck) break;
-    const int k = ++lastCardDrawnFromStack;
-    HostCard[s] = k;
-    myDeckStatus[k] = SlotStatus("HostSlot", s);
-    startSequence(Step06MoveCards(s, k, p1X[s], p1Y[s], p1Scale));
-    co_await engine::wait(0.25);
-  }
-  for (int s = 1; s <= player2Cards && s <= 10; ++s) {
-    if (lastCardDrawnFromStack >= totalCardsInDeck) break;
-    const int k = ++lastCardDrawnFromStack;
-    ClientCard[s] = k;
-    myDeckStatus[k] = SlotStatus("ClientSlot", s);
-    startSequence(Step06MoveCards(s, k, p2X[s], p2Y[s], p2Scale));
-    co_await engine::wait(0.25);
+  // The controlling player's row is large, the other small; player 1 is dealt first.
+  for (int player : {1, 2}) {
+    table::Side& side = t.side(player);
+    const bool large = player == t.controllingPlayer;
+    for (int s = 1; s <= side.SlotCount() && s <= 10; ++s) {
+      if (t.lastCardDrawnFromStack >= totalCardsInDeck) break;
+      const int k = ++t.lastCardDrawnFromStack;
+      side.card[s] = k;
+      t.deck[k].place = table::CardPlace::InSlot(player, s);
+      const table::Spot to = large ? side.large[s] : side.small[s];
+      startSequence(Step06MoveCards(s, k, to.x, to.y, to.scale));
+      co_await engine::wait(0.25);
+    }
   }
   startSequence(Step06CheckCards());
 }
-
 engine::Sequence PassPlay::Step06MoveCards(int /*slotNumber*/, int cardNumber, float destinationX,
                                            float destinationY, float destinationScale) {
   ++cardsInMotion;
@@ -106,45 +84,39 @@ engine::Sequence PassPlay::Step06MoveCards(int /*slotNumber*/, int cardNumber, f
 }
 
 engine::Sequence PassPlay::Step06CheckCards() {
-  Debug("PassPlay-Step06CheckCards");
+  Trace();
   co_await engine::wait(0.5);
   while (cardsInMotion > 0) co_await engine::wait(0.1);
-  actionMethod = true;
   ObjectVisible(ActionButtonObject, false);
-  currentStep = "Step07GetReadyToPlay";
+  state().Go(Step::GetReadyToPlay, true);
 }
 
 engine::Sequence PassPlay::Step07ShiftCardSize() {
-  Debug("PassPlay-Step07ShiftCardSize");
+  Trace();
+  table::TableState& t = state();
   co_await engine::wait(0.1);
-  if (isComputer && controllingPlayer == 2) numberOfCardsPlayed = 0;
+  if (t.isComputer && t.controllingPlayer == 2) numberOfCardsPlayed = 0;
 
-  const bool hostControls = controllingPlayer == 1;
-  const float hostTarget = hostControls ? 1.0f : 0.5f;
-  const float clientTarget = hostControls ? 0.5f : 1.0f;
-
-  // Each side starts from the scale of the card in its highest occupied slot.
-  auto startScale = [this](const std::array<int, kSlots>& slots) {
-    float scale = 0;
+  // Each side starts from the scale of the card in its highest occupied slot and
+  // ends at full size for the controlling player, half size for the other.
+  std::array<float, 2> scale{}, step{};
+  for (int player : {1, 2}) {
+    const table::Side& side = t.side(player);
     for (int s = 1; s <= 10; ++s)
-      if (slots[s] != 0 && CardObjects[slots[s]] != nullptr)
-        scale = CardObjects[slots[s]]->localScale().x;
-    return scale;
-  };
-  float hostScale = startScale(HostCard);
-  float clientScale = startScale(ClientCard);
-  const float hostStep = (hostScale - hostTarget) / 20;
-  const float clientStep = (clientScale - clientTarget) / 20;
+      if (side.card[s] != 0 && CardObjects[side.card[s]] != nullptr)
+        scale[player - 1] = CardObjects[side.card[s]]->localScale().x;
+    const float target = player == t.controllingPlayer ? 1.0f : 0.5f;
+    step[player - 1] = (scale[player - 1] - target) / 20;
+  }
   for (int i = 0; i < 20; ++i) {
-    hostScale -= hostStep;
-    clientScale -= clientStep;
-    for (int s = 1; s <= 10; ++s) {
-      if (HostCard[s] != 0) SetCardScale(HostCard[s], hostScale);
-      if (ClientCard[s] != 0) SetCardScale(ClientCard[s], clientScale);
+    for (int player : {1, 2}) {
+      scale[player - 1] -= step[player - 1];
+      for (int s = 1; s <= 10; ++s)
+        if (const int k = t.side(player).card[s]; k != 0) SetCardScale(k, scale[player - 1]);
     }
     co_await engine::wait(0.01);
   }
-  readyForCardClick = true;
-  currentStep = "Step08DrawACard";
+  t.readyForCardClick = true;
+  t.currentStep = Step::DrawACard;
   if (StatusText != nullptr) StatusText->setText("Click On Card To Put It Into Play");
 }

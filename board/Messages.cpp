@@ -20,7 +20,7 @@ const char* const kHints[] = {
 }  // namespace
 
 engine::Sequence PassPlay::DisplayMessages() {
-  Debug("PassPlay-DisplayMessages");
+  Trace();
   auto setAlpha = [this](float a) {
     if (MessageTextCG != nullptr) MessageTextCG->setAlpha(a);
   };
@@ -61,23 +61,24 @@ engine::Sequence PassPlay::DisplayMessages() {
 }
 
 void PassPlay::DisplayDeck() {
+  const table::TableState& t = state();
   std::string deck;
   for (int k = 1; k <= totalCardsInDeck && k < kDeckSize; ++k) {
-    if (!CardFaceUp[k]) deck += "FD ";
-    deck += myDeckStatus[k] + "|";
+    if (!t.deck[k].faceUp) deck += "FD ";
+    deck += table::StatusText(t.deck[k].place) + "|";
   }
   Utilities::WriteLog(deck);
 
   std::string slots;
   char buf[48];
   for (int s = 1; s <= 10; ++s) {
-    std::snprintf(buf, sizeof buf, "HostCard%02d %d|", s, HostCard[s]);
+    std::snprintf(buf, sizeof buf, "HostCard%02d %d|", s, t.side(1).card[s]);
     slots += buf;
   }
   for (int s = 1; s <= 10; ++s) {
-    std::snprintf(buf, sizeof buf, "ClientCard%02d %d|", s, ClientCard[s]);
+    std::snprintf(buf, sizeof buf, "ClientCard%02d %d|", s, t.side(2).card[s]);
     slots += buf;
   }
   Utilities::WriteLog(slots);
-  platform::logLine(std::to_string(lastCardDrawnFromStack));
+  platform::logLine(std::to_string(t.lastCardDrawnFromStack));
 }

@@ -1,103 +1,57 @@
 // Rebuilding an empty draw pile from every card outside the slots, and laying the
 // table out again: re-stack face down, re-deal the slot cards.
-#include <cstdio>
-#include <string_view>
-
 #include "engine/Object.h"
 #include "engine/Widgets.h"
 #include "table/PassPlay.h"
 
-namespace {
-std::string SlotStatus(const char* side, int s) {
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "%s%02d", side, s);
-  return buf;
-}
+void PassPlay::ReShuffleTheCards() {
+  Trace();
+  table::TableState& t = state();
+  using Where = table::CardPlace::Where;
 
-bool IsSlotStatus(std::string_view status) {
-  return status.starts_with("Host") || status.starts_with("Client");
-}
-}  // namespace
-
-void PassPlay::ReShuffleTheCards(int /*keepLastDiscarded*/) {
-  Debug("PassPlay-ReShuffleTheCards");
-  const int hostSlots = 10 - player1Score, clientSlots = 10 - player2Score;
-
-  // 1.
   if (StatusText != nullptr) StatusText->setText("Reshuffling Remaining Cards - Please Wait");
-  // 2.
-  newDeck[0] = 0;
-  newDeckStatus[0] = "undealt";
   inReshuffleMode = true;
-  // 3. and 4. The new arrangement is built in the scratch arrays from the live ones,
-  // which stay untouched until it is complete.
-  for (int k = 1; k <= 52; ++k) newCardFaceUp[k] = false;
-  for (int n = 1; n <= hostSlots; ++n) newCardFaceUp[n] = CardFaceUp[HostCard[n]];
-  const int clientOffset = hostSlots < 1 ? 0 : hostSlots;
-  for (int m = 1; m <= clientSlots; ++m)
-    newCardFaceUp[clientOffset + m] = CardFaceUp[ClientCard[m]];
-  // 5.
-  const engine::Object* hostFirst = CardObjects[HostCard[1]];
-  const bool hostLarge = hostFirst != nullptr && hostFirst->localScale().x == 1.0f;
-  const bool clientLarge = !hostLarge;
-  // 6. Slots above a side's count stay empty.
-  for (int k = 1; k <= 52; ++k) {
-    newDeck[k] = 0;
-    newDeckStatus[k] = "undealt";
-  }
-  newHostCard.fill(0);
-  newClientCard.fill(0);
-  newHostCardFaceValue.fill(0);
-  newClientCardFaceValue.fill(0);
-  // 7.
+  const engine::Object* player1First = CardObjects[t.side(1).card[1]];
+  const bool player1Large = player1First != nullptr && player1First->localScale().x == 1.0f;
+
+  // The new deck is built beside the live one, which stays untouched until it is
+  // complete: first the slot cards, player 1's then player 2's, keeping their
+  // face-up flags and face-value records; slots above a side's count stay empty.
+  std::array<table::Position, kDeckSize> deck;
+  deck.fill({0, table::kDrawPile, false});
+  std::array<table::Side, 2> sides = t.sides;
   int j = 0;
-  for (int n = 1; n <= hostSlots; ++n) {
-    ++j;
-    newDeck[j] = FindCard(CardName[myDeck[HostCard[n]]]);
-    newHostCard[n] = j;
-    newHostCardFaceValue[n] = HostCardFaceValue[n];
-    newDeckStatus[j] = SlotStatus("HostSlot", n);
+  for (int player : {1, 2}) {
+    const table::Side& old = t.side(player);
+    table::Side& side = sides[player - 1];
+    side.card.fill(0);
+    side.faceValue.fill(0);
+    for (int s = 1; s <= old.SlotCount(); ++s) {
+      ++j;
+      deck[j] = {t.deck[old.card[s]].card, table::CardPlace::InSlot(player, s),
+                 t.deck[old.card[s]].faceUp};
+      side.card[s] = j;
+      side.faceValue[s] = old.faceValue[s];
+    }
   }
-  // 8.
-  for (int m = 1; m <= clientSlots; ++m) {
-    ++j;
-    newDeck[j] = FindCard(CardName[myDeck[ClientCard[m]]]);
-    newClientCard[m] = j;
-    newClientCardFaceValue[m] = ClientCardFaceValue[m];
-    newDeckStatus[j] = SlotStatus("ClientSlot", m);
-  }
-  // 9.
-  lastCardDrawnFromStack = j;
-  // 10. Everything else returns face down, in the order of its old position.
+  t.lastCardDrawnFromStack = j;
+  // Everything else returns face down, in the order of its old position.
   for (int k = 1; k <= 52; ++k) {
-    if (IsSlotStatus(myDeckStatus[k])) continue;
+    if (t.deck[k].place.where == Where::Slot) continue;
     ++j;
-    newDeck[j] = FindCard(CardName[myDeck[k]]);
-    newDeckStatus[j] = "undealt";
-    newCardFaceUp[j] = false;
+    deck[j] = {t.deck[k].card, table::kDrawPile, false};
   }
-  // 11.
   totalCardsInDeck = j;
-  // 12.
-  myDeck = newDeck;
-  myDeckStatus = newDeckStatus;
-  CardFaceUp = newCardFaceUp;
-  HostCard = newHostCard;
-  ClientCard = newClientCard;
-  HostCardFaceValue = newHostCardFaceValue;
-  ClientCardFaceValue = newClientCardFaceValue;
-  // 13.
-  currentCardInActiveSlot = 0;
-  currentCardInDiscardStack = GetCardWithStatus("DiscardSlot");
-  // 14.
-  startSequence(PlaceReshuffled(myDeck, myDeckStatus, 0, hostLarge, clientLarge));
+
+  t.deck = deck;
+  t.sides = sides;
+  t.currentCardInActiveSlot = 0;
+  t.currentCardInDiscardStack = GetCardWithStatus(table::kDiscardTop);
+  startSequence(PlaceReshuffled(player1Large));
 }
 
-engine::Sequence PassPlay::PlaceReshuffled(const std::array<int, kDeckSize>& /*incomingDeck*/,
-                                           const std::array<std::string, kDeckSize>&
-                                           /*incomingDeckStatus*/,
-                                           int /*deckFloor*/, bool hostLarge, bool clientLarge) {
-  Debug("PassPlay-PlaceReshuffled");
+engine::Sequence PassPlay::PlaceReshuffled(bool player1Large) {
+  Trace();
   int n = 0;
   for (int k = totalCardsInDeck; k >= 1; --k) {
     ++n;
@@ -107,40 +61,29 @@ engine::Sequence PassPlay::PlaceReshuffled(const std::array<int, kDeckSize>& /*i
     co_await engine::wait(0.01);
   }
   co_await engine::wait(0.01);
-  startSequence(PlaceReshuffled2(controllingPlayer, 10 - player1Score, 10 - player2Score, hostLarge,
-                                 clientLarge));
+  startSequence(PlaceReshuffled2(player1Large));
 }
 
-engine::Sequence PassPlay::PlaceReshuffled2(int /*controllingPlayer*/, int player1Cards,
-                                            int player2Cards, bool hostLarge, bool clientLarge) {
-  Debug("PassPlay-PlaceReshuffled2");
+engine::Sequence PassPlay::PlaceReshuffled2(bool player1Large) {
+  Trace();
+  table::TableState& t = state();
   co_await engine::wait(0.1);
   int c = 0;
   cardsInMotion = 0;
-  // Player 1's slots first, whoever controls.
-  for (int s = 1; s <= player1Cards && s <= 10; ++s) {
-    ++c;
-    HostCard[s] = c;
-    myDeckStatus[c] = SlotStatus("HostSlot", s);
-    if (HostFaceUp[s] && CardSprites[c] != nullptr)
-      CardSprites[c]->setSprite(CardImages[myDeck[c]]);
-    if (hostLarge)
-      startSequence(StepxxMoveCards(s, c, PlayerLargeX[s], PlayerLargeY[s], 1));
-    else
-      startSequence(StepxxMoveCards(s, c, PlayerSmallX[s], PlayerSmallY[s], 0.5f));
-    co_await engine::wait(0.25);
-  }
-  for (int s = 1; s <= player2Cards && s <= 10; ++s) {
-    ++c;
-    ClientCard[s] = c;
-    myDeckStatus[c] = SlotStatus("ClientSlot", s);
-    if (ClientFaceUp[s] && CardSprites[c] != nullptr)
-      CardSprites[c]->setSprite(CardImages[myDeck[c]]);
-    if (clientLarge)
-      startSequence(StepxxMoveCards(s, c, OpponentLargeX[s], OpponentLargeY[s], 1));
-    else
-      startSequence(StepxxMoveCards(s, c, OpponentSmallX[s], OpponentSmallY[s], 0.5f));
-    co_await engine::wait(0.25);
+  // Player 1's slots first, whoever controls; the rows keep their sizes.
+  for (int player : {1, 2}) {
+    table::Side& side = t.side(player);
+    const bool large = (player == 1) == player1Large;
+    for (int s = 1; s <= side.SlotCount() && s <= 10; ++s) {
+      ++c;
+      side.card[s] = c;
+      t.deck[c].place = table::CardPlace::InSlot(player, s);
+      if (side.faceUp[s] && CardSprites[c] != nullptr)
+        CardSprites[c]->setSprite(CardImages[t.deck[c].card]);
+      const table::Spot to = large ? side.large[s] : side.small[s];
+      startSequence(StepxxMoveCards(s, c, to.x, to.y, to.scale));
+      co_await engine::wait(0.25);
+    }
   }
   startSequence(StepxxCheckCards());
 }

@@ -6,76 +6,48 @@
 void PassPlay::FillSlotLayoutTables() {
   // The large rows are built from slot 3 at 0 in steps of 130; the small row from
   // element 0 at -357.5 in steps of 65.
-  for (int s = 1; s <= 10; ++s) {
-    const int column = (s - 1) % 5;
-    const float largeX = -260.0f + 130.0f * static_cast<float>(column);
-    const bool firstLine = s <= 5;
-    PlayerLargeX[s] = largeX;
-    OpponentLargeX[s] = largeX;
-    PlayerLargeY[s] = firstLine ? 300.0f : 120.0f;
-    OpponentLargeY[s] = firstLine ? 100.0f : -80.0f;
-  }
-  for (int i = 0; i <= 10; ++i) {
-    const float smallX = -357.5f + 65.0f * static_cast<float>(i);
-    PlayerSmallX[i] = smallX;
-    OpponentSmallX[i] = smallX;
-  }
-  for (int s = 1; s <= 10; ++s) {
-    PlayerSmallY[s] = 350.0f;
-    OpponentSmallY[s] = -130.0f;
+  for (int player : {1, 2}) {
+    table::Side& side = state().side(player);
+    for (int s = 1; s <= 10; ++s) {
+      const int column = (s - 1) % 5;
+      const bool firstLine = s <= 5;
+      const float y = player == 1 ? (firstLine ? 300.0f : 120.0f) : (firstLine ? 100.0f : -80.0f);
+      side.large[s] = {-260.0f + 130.0f * static_cast<float>(column), y, 1};
+    }
+    for (int i = 0; i <= 10; ++i) {
+      // The place left of slot 1 keeps the line's height of 0.
+      const float y = i == 0 ? 0.0f : (player == 1 ? 350.0f : -130.0f);
+      side.small[i] = {-357.5f + 65.0f * static_cast<float>(i), y, 0.5f};
+    }
   }
 }
 
-void PassPlay::MoveSlotController(const std::string& configuration) {
-  Debug("PassPlay-MoveSlotController");
-  for (int s = 1; s <= 10; ++s) {
-    if (HostCard[s] != 0 && CardObjects[HostCard[s]] != nullptr) {
-      const engine::Object* view = CardObjects[HostCard[s]];
-      FromPlayerX[s] = view->localPosition().x;
-      FromPlayerY[s] = view->localPosition().y;
-      FromPlayerScale[s] = view->localScale().x;
-    }
-    if (ClientCard[s] != 0 && CardObjects[ClientCard[s]] != nullptr) {
-      const engine::Object* view = CardObjects[ClientCard[s]];
-      FromOpponentX[s] = view->localPosition().x;
-      FromOpponentY[s] = view->localPosition().y;
-      FromOpponentScale[s] = view->localScale().x;
+void PassPlay::MoveSlotController(int largePlayer) {
+  Trace();
+  for (int player : {1, 2}) {
+    table::Side& side = state().side(player);
+    const bool large = player == largePlayer;
+    for (int s = 1; s <= 10; ++s) {
+      if (side.card[s] != 0 && CardObjects[side.card[s]] != nullptr) {
+        const engine::Object* view = CardObjects[side.card[s]];
+        side.from[s] = {view->localPosition().x, view->localPosition().y, view->localScale().x};
+      }
+      side.to[s] = large ? side.large[s] : side.small[s];
     }
   }
-
-  if (configuration == "initial" || configuration == "player") {
-    for (int s = 1; s <= 10; ++s) {
-      ToPlayerX[s] = PlayerLargeX[s];
-      ToPlayerY[s] = PlayerLargeY[s];
-      ToPlayerScale[s] = 1;
-      ToOpponentX[s] = OpponentSmallX[s];
-      ToOpponentY[s] = OpponentSmallY[s];
-      ToOpponentScale[s] = 0.5f;
-    }
-  } else if (configuration == "opponent") {
-    for (int s = 1; s <= 10; ++s) {
-      ToPlayerX[s] = PlayerSmallX[s];
-      ToPlayerY[s] = PlayerSmallY[s];
-      ToPlayerScale[s] = 0.5f;
-      ToOpponentX[s] = OpponentLargeX[s];
-      ToOpponentY[s] = OpponentLargeY[s];
-      ToOpponentScale[s] = 1;
-    }
-  }
-
   for (int s = 1; s <= 10; ++s) {
-    if (HostCard[s] != 0 && CardObjects[HostCard[s]] != nullptr)
-      startSequence(MoveSlots(CardObjects[HostCard[s]], FromPlayerX[s], FromPlayerY[s],
-                              FromPlayerScale[s], ToPlayerX[s], ToPlayerY[s], ToPlayerScale[s]));
-    if (ClientCard[s] != 0 && CardObjects[ClientCard[s]] != nullptr)
-      startSequence(MoveSlots(CardObjects[ClientCard[s]], FromOpponentX[s], FromOpponentY[s],
-                              FromOpponentScale[s], ToOpponentX[s], ToOpponentY[s],
-                              ToOpponentScale[s]));
+    for (int player : {1, 2}) {
+      const table::Side& side = state().side(player);
+      if (side.card[s] == 0 || CardObjects[side.card[s]] == nullptr) continue;
+      const table::Spot from = side.from[s], to = side.to[s];
+      startSequence(
+          MoveSlots(CardObjects[side.card[s]], from.x, from.y, from.scale, to.x, to.y, to.scale));
+    }
   }
 }
 
-engine::Sequence PassPlay::MoveSlots(engine::Object* go, float fromX, float fromY,
-                                     float fromScale, float toX, float toY, float toScale) {
+engine::Sequence PassPlay::MoveSlots(engine::Object* go, float fromX, float fromY, float fromScale,
+                                     float toX, float toY, float toScale) {
   co_await engine::wait(0.1);
   constexpr int kSteps = 10;
   const float dx = (fromX - toX) / kSteps;

@@ -55,7 +55,7 @@ void SetStatus(PassPlay& t, const char* s) {
 
 engine::Sequence PassPlay::Step09PerformMoveDrawCardToActive(int cardToMove,
                                                              int /*controllingPlayer*/) {
-  Debug("PassPlay-Step09PerformMoveDrawCardToActive");
+  Trace();
   co_await engine::wait(0.01);
   const float toX = activePositionX, toY = activePositionY;
   co_await engine::wait(0.01);
@@ -65,27 +65,27 @@ engine::Sequence PassPlay::Step09PerformMoveDrawCardToActive(int cardToMove,
   if (view != nullptr) view->bringToFront();
   if (CardGC[cardToMove] != nullptr) CardGC[cardToMove]->setAlpha(1);
   if (CardSprites[cardToMove] != nullptr)
-    CardSprites[cardToMove]->setSprite(CardImages[myDeck[cardToMove]]);
+    CardSprites[cardToMove]->setSprite(CardImages[state().deck[cardToMove].card]);
   for (int i = 0; i < 10; ++i) {
     move.step();
     co_await engine::wait(0.1);
   }
 
-  const auto& row = playerNumber == 1 ? HostCard : ClientCard;
+  // Player 2's slot cards show opaque, whoever drew.
+  const auto& row = state().side(2).card;
   for (int s = 1; s <= 10; ++s)
     if (row[s] != 0 && CardGC[row[s]] != nullptr) CardGC[row[s]]->setAlpha(1);
 
-  readyForCardClick = true;
+  state().readyForCardClick = true;
   ShowDiscardButton(*this);
-  if (isComputer) co_await engine::wait(3);
-  actionMethod = true;
-  currentStep = "Step12PlayOrDiscardACard";
+  if (state().isComputer) co_await engine::wait(3);
+  state().Go(Step::PlayOrDiscardACard, true);
   SetStatus(*this, "Either Play The Active Card Or Discard It");
 }
 
 engine::Sequence PassPlay::Step10PerformRaiseActiveCard(int cardToRaise,
                                                         int /*controllingPlayer*/) {
-  Debug("PassPlay-Step10PerformRaiseActiveCard");
+  Trace();
   co_await engine::wait(0.1);
   engine::Object* view = CardObjects[cardToRaise];
   if (view != nullptr) view->bringToFront();
@@ -101,12 +101,12 @@ engine::Sequence PassPlay::Step10PerformRaiseActiveCard(int cardToRaise,
   }
   ShowDiscardButton(*this);
   SetStatus(*this, "Either Play The Active Card Or Discard It");
-  currentStep = "Step12PlayOrDiscardACard";
+  state().currentStep = Step::PlayOrDiscardACard;
 }
 
 engine::Sequence PassPlay::Step11PerformMoveDiscardToActiveClient(int cardToMove,
                                                                   int /*controllingPlayer*/) {
-  Debug("PassPlay-Step11PerformMoveDiscardToActiveClient");
+  Trace();
   co_await engine::wait(0.1);
   const float toX = activePositionX, toY = activePositionY;
   co_await engine::wait(0.05);
@@ -118,14 +118,14 @@ engine::Sequence PassPlay::Step11PerformMoveDiscardToActiveClient(int cardToMove
   }
 
   ShowDiscardButton(*this);
-  readyForCardClick = true;
-  if (isComputer) co_await engine::wait(3);
+  state().readyForCardClick = true;
+  if (state().isComputer) co_await engine::wait(3);
   SetStatus(*this, "Either Play The Active Card Or Discard It");
-  currentStep = "Step12PlayOrDiscardACard";
+  state().currentStep = Step::PlayOrDiscardACard;
 }
 
 engine::Sequence PassPlay::Step13PerformMoveActiveToDiscard(int cardToMove) {
-  Debug("PassPlay-Step13PerformMoveActiveToDiscard");
+  Trace();
   co_await engine::wait(0.01);
   const float toX = discardPositionX, toY = discardPositionY;
   co_await engine::wait(0.01);
@@ -137,18 +137,17 @@ engine::Sequence PassPlay::Step13PerformMoveActiveToDiscard(int cardToMove) {
   }
   if (CardObjects[cardToMove] != nullptr) CardObjects[cardToMove]->setLocalPosition({toX, toY, 0});
 
-  readyForCardClick = false;
+  state().readyForCardClick = false;
   ObjectVisible(ActionButtonObject, false);
   co_await engine::wait(1);
-  actionMethod = true;
-  currentStep = "Step20ReadyToSwitchPlayersMidHand";
+  state().Go(Step::ReadyToSwitchPlayersMidHand, true);
 }
 
 engine::Sequence PassPlay::Step14PerformSwapActiveAndSlot(int beforeCardInActive,
                                                           int beforeCardInSlot, int /*slotNumber*/,
                                                           int controllingPlayer,
                                                           bool slotCardFaceUp) {
-  Debug("PassPlay-Step14PerformSwapActiveAndSlot");
+  Trace();
   co_await engine::wait(0.01);
   float elapsed = 0;
   const float total = 0.1f;
@@ -182,11 +181,11 @@ engine::Sequence PassPlay::Step14PerformSwapActiveAndSlot(int beforeCardInActive
     b->setRotation(middle);
 
     if (CardSprites[beforeCardInSlot] != nullptr)
-      CardSprites[beforeCardInSlot]->setSprite(CardImages[myDeck[beforeCardInSlot]]);
+      CardSprites[beforeCardInSlot]->setSprite(CardImages[state().deck[beforeCardInSlot].card]);
     elapsed = 0;
 
     // Second half, showing the face; slower on the computer's turn.
-    const bool computersTurn = isComputer && controllingPlayer == 2;
+    const bool computersTurn = state().isComputer && controllingPlayer == 2;
     while (elapsed < total) {
       const float dt = engine::Time::deltaTime();
       elapsed = dt > 0 ? elapsed + dt : total;
@@ -204,8 +203,7 @@ engine::Sequence PassPlay::Step14PerformSwapActiveAndSlot(int beforeCardInActive
   if (a != nullptr) a->setLocalPosition({bAt.x, bAt.y, 0});
   if (b != nullptr) b->setLocalPosition({aAt.x, aAt.y, 0});
 
-  if (isComputer) co_await engine::wait(3);
-  readyForCardClick = true;
-  actionMethod = true;
-  currentStep = "Step15ReorderCards";
+  if (state().isComputer) co_await engine::wait(3);
+  state().readyForCardClick = true;
+  state().Go(Step::ReorderCards, true);
 }

@@ -8,19 +8,18 @@ bool PassPlay::autoPlayer1 = false;
 ComputerLevel PassPlay::autoPlayer1Level = ComputerLevel::Medium;
 
 namespace {
-bool IsWild(int slotCard, int wildCard) {
-  return slotCard != 0 && PassPlay::CardFaceValue[PassPlay::myDeck[slotCard]] == wildCard;
+bool IsWild(const table::TableState& t, int slotCard, int wildCard) {
+  return slotCard != 0 && t.FaceValue(slotCard) == wildCard;
 }
 }  // namespace
 
 bool PassPlay::ComputerControls(ComputerLevel* level) const {
+  const table::TableState& t = state();
   ComputerLevel l;
-  if (isComputer && controllingPlayer == 2) {
-    // With none of the flags set the computer plays as Medium does.
-    l = isComputerEasy   ? ComputerLevel::Easy
-        : isComputerHard ? ComputerLevel::Hard
-                         : ComputerLevel::Medium;
-  } else if (autoPlayer1 && controllingPlayer == 1) {
+  if (t.isComputer && t.controllingPlayer == 2) {
+    // With no level set yet the computer plays as Medium does.
+    l = t.computerLevel.value_or(ComputerLevel::Medium);
+  } else if (autoPlayer1 && t.controllingPlayer == 1) {
     l = autoPlayer1Level;
   } else {
     return false;
@@ -29,58 +28,51 @@ bool PassPlay::ComputerControls(ComputerLevel* level) const {
   return true;
 }
 
-bool PassPlay::ComputerTakesDiscard(ComputerLevel level, const std::array<int, kSlots>& slots,
-                                    int slotCount, int discardFaceValue, int wildCard) {
+bool PassPlay::ComputerTakesDiscard(ComputerLevel level, const table::TableState& t,
+                                    const table::Side& side, int discardFaceValue, int wildCard) {
   if (discardFaceValue == wildCard) return level == ComputerLevel::Hard;
-  if (discardFaceValue < 1 || discardFaceValue > slotCount || discardFaceValue > 10) return false;
-  const int c = slots[discardFaceValue];
-  return (c != 0 && !CardFaceUp[c]) || IsWild(c, wildCard);
+  if (discardFaceValue < 1 || discardFaceValue > side.SlotCount() || discardFaceValue > 10)
+    return false;
+  const int c = side.card[discardFaceValue];
+  return (c != 0 && !t.deck[c].faceUp) || IsWild(t, c, wildCard);
 }
 
-int PassPlay::ComputerPlacementSlot(ComputerLevel level, const std::array<int, kSlots>& slots,
-                                    int slotCount, int activeFaceValue, int wildCard,
+int PassPlay::ComputerPlacementSlot(ComputerLevel level, const table::TableState& t,
+                                    const table::Side& side, int activeFaceValue, int wildCard,
                                     int cardsPlayed) {
   if (level == ComputerLevel::Easy && cardsPlayed > 1) return 0;
+  const int slotCount = side.SlotCount();
   if (activeFaceValue == wildCard) {
     if (level != ComputerLevel::Hard) return 0;
     for (int s = 1; s <= slotCount && s <= 10; ++s)
-      if (slots[s] != 0 && !CardFaceUp[slots[s]]) return s;
+      if (side.card[s] != 0 && !t.deck[side.card[s]].faceUp) return s;
     return -1;
   }
   if (activeFaceValue < 1 || activeFaceValue > slotCount || activeFaceValue > 10) return 0;
-  const int c = slots[activeFaceValue];
+  const int c = side.card[activeFaceValue];
   if (c == 0) return 0;
-  if (!CardFaceUp[c] || IsWild(c, wildCard)) return activeFaceValue;
+  if (!t.deck[c].faceUp || IsWild(t, c, wildCard)) return activeFaceValue;
   return 0;
 }
 
 void PassPlay::Step08ComputerDrawACard() {
-  if (!actionMethod) return;
-  actionMethod = false;
-  Debug("PassPlay-Step08ComputerDrawACard");
+  table::TableState& t = state();
   ComputerLevel level = ComputerLevel::Medium;
   ComputerControls(&level);
-  const bool host = controllingPlayer == 1;
-  const int d = currentCardInDiscardStack;
-  const bool take = d != 0 && ComputerTakesDiscard(level, host ? HostCard : ClientCard,
-                                                   10 - (host ? player1Score : player2Score),
-                                                   CardFaceValue[myDeck[d]], selectedWildCard);
-  currentStep = take ? "Step11MoveDiscardToActive" : "Step09MoveDrawToActive";
-  actionMethod = true;
+  const int d = t.currentCardInDiscardStack;
+  const bool take =
+      d != 0 && ComputerTakesDiscard(level, t, t.controlling(), t.FaceValue(d), selectedWildCard);
+  t.Go(take ? Step::MoveDiscardToActive : Step::MoveDrawToActive, true);
 }
 
 void PassPlay::Step12ComputerPlayOrDiscardACard() {
-  if (!actionMethod) return;
-  actionMethod = false;
-  Debug("PassPlay-Step12ComputerPlayOrDiscardACard");
+  table::TableState& t = state();
   ComputerLevel level = ComputerLevel::Medium;
   ComputerControls(&level);
-  const bool host = controllingPlayer == 1;
-  const auto& slots = host ? HostCard : ClientCard;
-  const int a = currentCardInActiveSlot;
+  const table::Side& side = t.controlling();
+  const int a = t.currentCardInActiveSlot;
   int slot = a == 0 ? 0
-                    : ComputerPlacementSlot(level, slots, 10 - (host ? player1Score : player2Score),
-                                            CardFaceValue[myDeck[a]], selectedWildCard,
+                    : ComputerPlacementSlot(level, t, side, t.FaceValue(a), selectedWildCard,
                                             numberOfCardsPlayed);
   if (slot < 0) {
     // A wild card with no open slot: the hand would already have been won. Discard,
@@ -90,10 +82,9 @@ void PassPlay::Step12ComputerPlayOrDiscardACard() {
   }
   if (slot > 0) {
     ++numberOfCardsPlayed;
-    chosenCard = slots[slot];
-    currentStep = "Step14PlaceActiveInSlot";
+    t.chosenCard = side.card[slot];
+    t.Go(Step::PlaceActiveInSlot, true);
   } else {
-    currentStep = "Step13MoveActiveToDiscard";
+    t.Go(Step::MoveActiveToDiscard, true);
   }
-  actionMethod = true;
 }

@@ -19,10 +19,9 @@ void SetText(engine::Text* t, const std::string& s) {
 }  // namespace
 
 bool PassPlay::HandCompleted(int player) const {
-  const auto& faceValues = player == 1 ? HostCardFaceValue : ClientCardFaceValue;
-  const int slots = 10 - (player == 1 ? player1Score : player2Score);
-  for (int s = 1; s <= slots && s <= 10; ++s) {
-    const int v = faceValues[s];
+  const table::Side& side = state().side(player);
+  for (int s = 1; s <= side.SlotCount() && s <= 10; ++s) {
+    const int v = side.faceValue[s];
     // A dealt card still face down has no record, so it never counts.
     if (v == 0) return false;
     if (!freePlay && v != s && v != selectedWildCard) return false;
@@ -31,125 +30,98 @@ bool PassPlay::HandCompleted(int player) const {
 }
 
 void PassPlay::Step16CheckForHandWinner() {
-  if (!actionMethod) return;
-  actionMethod = false;
-  Debug("PassPlay-Step16CheckForHandWinner");
-
+  table::TableState& t = state();
+  table::Side& p1 = t.side(1);
+  table::Side& p2 = t.side(2);
   // Player 2 first; during a turn only the controlling player's slots change.
   const bool player1Done = HandCompleted(1);
   const bool player2Done = HandCompleted(2);
   std::string announcement;
   if (player2Done) {
-    ++player2Score;
+    ++p2.score;
     announcement =
-        isComputer ? "The Computer\nHas Won This Hand" : player2Name + "\nHas Won This Hand";
+        t.isComputer ? "The Computer\nHas Won This Hand" : p2.name + "\nHas Won This Hand";
   } else if (player1Done) {
-    ++player1Score;
-    announcement = player1Name + "\nHas Won This Hand";
+    ++p1.score;
+    announcement = p1.name + "\nHas Won This Hand";
   } else {
     SetText(StatusText, "Either Play The Active Card Or Discard It");
-    actionMethod = true;
-    currentStep = "Step12PlayOrDiscardACard";
+    t.Go(Step::PlayOrDiscardACard, true);
     return;
   }
 
-  if (player1Score < 10 && player2Score < 10) {
-    Utilities::SetMidGame("Y", player1Name, player2Name, player1Score, player2Score);
+  if (p1.score < 10 && p2.score < 10) {
+    Utilities::SetMidGame("Y", p1.name, p2.name, p1.score, p2.score);
     startSequence(Step16PerformFireworks(announcement));
   } else {
     // The deciding hand: no announcement of its own, not counted, not saved.
-    actionMethod = true;
-    currentStep = "Step17CheckForGameWinner";
+    t.Go(Step::CheckForGameWinner, true);
   }
 }
 
 void PassPlay::Step17CheckForGameWinner() {
-  if (!actionMethod) return;
-  actionMethod = false;
-  Debug("PassPlay-Step17CheckForGameWinner");
-
-  if (player1Score < 10 && player2Score < 10) {
-    actionMethod = true;
-    currentStep = "Step21ReadyToSwitchPlayersMidGame";
+  table::TableState& t = state();
+  const table::Side& p1 = t.side(1);
+  const table::Side& p2 = t.side(2);
+  if (p1.score < 10 && p2.score < 10) {
+    t.Go(Step::ReadyToSwitchPlayersMidGame, true);
     return;
   }
-  currentStep = "Step17PerformFireworksChecking";
+  t.currentStep = Step::PerformFireworksChecking;
 
-  std::string winnerName, winningText;
-  if (player1Score >= 10) {
-    winnerName = player1Name;
-    winningText = player1Name + "\nHas Won The Game!";
-  } else if (isComputer) {
-    // The computer that sat at the table, also in a resumed game whose difficulty
-    // has since been changed or deleted.
-    winnerName = player2Name;
-    winningText = "The Computer\nHas Won The Game!";
-  } else {
-    winnerName = player2Name;
-    winningText = player2Name + "\nHas Won The Game!";
-  }
-
+  // Against the computer the winner is the computer that sat at the table, also in a
+  // resumed game whose difficulty has since been changed or deleted.
+  const table::Side& winner = p1.score >= 10 ? p1 : p2;
+  const std::string winningText = &winner == &p2 && t.isComputer
+                                      ? "The Computer\nHas Won The Game!"
+                                      : winner.name + "\nHas Won The Game!";
   {
     // One commit: a kill can neither lose the result nor leave the won game saved.
     Utilities::HoldFlushes oneCommit;
     Utilities::SetMidGame("N", "", "", 0, 0);
-    Utilities::OfflineGameResults(player1Name, player2Name, winnerName);
+    Utilities::OfflineGameResults(p1.name, p2.name, winner.name);
   }
 
   startSequence(Step17PerformFireworks(winningText));
 }
 
 void PassPlay::Step20ReadyToSwitchPlayersMidHand() {
-  if (!actionMethod) return;
-  actionMethod = false;
-  Debug("PassPlay-Step20ReadyToSwitchPlayersMidHand");
-  controllingPlayer = controllingPlayer == 1 ? 2 : 1;
-  SetText(StatusText, "Now Playing: " + (controllingPlayer == 1 ? player1Name : player2Name));
-  actionMethod = true;
-  currentStep = "Step07GetReadyToPlay";
+  table::TableState& t = state();
+  t.controllingPlayer = t.controllingPlayer == 1 ? 2 : 1;
+  SetText(StatusText, "Now Playing: " + t.controlling().name);
+  t.Go(Step::GetReadyToPlay, true);
 }
 
 void PassPlay::Step21ReadyToSwitchPlayersMidGame() {
-  if (!actionMethod) return;
-  actionMethod = false;
-  Debug("PassPlay-Step21ReadyToSwitchPlayersMidGame");
-  startingPlayer = startingPlayer == 1 ? 2 : 1;
-  controllingPlayer = startingPlayer;
-  SetText(StatusText, "Now Playing: " + (startingPlayer == 1 ? player1Name : player2Name));
-  actionMethod = true;
-  currentStep = "Step01ReadyToStartGame";
+  table::TableState& t = state();
+  t.startingPlayer = t.startingPlayer == 1 ? 2 : 1;
+  t.controllingPlayer = t.startingPlayer;
+  SetText(StatusText, "Now Playing: " + t.side(t.startingPlayer).name);
+  t.Go(Step::ReadyToStartGame, true);
 }
 
 void PassPlay::Step98LeaveTheRoom() {
-  if (!actionMethod) return;
-  actionMethod = false;
-  Debug("PassPlay-Step98LeaveTheRoom");
   ObjectVisible(ExitingTheGameScreen, true);
   if (ExitingTheGameScreen != nullptr) ExitingTheGameScreen->bringToFront();
   startSequence(Step98LeaveTheRoomWait());
 }
 
-void PassPlay::Step99LeaveTheGame() {
-  if (!actionMethod) return;
-  actionMethod = false;
-  Debug("PassPlay-Step99LeaveTheGame");
-  startSequence(Step99LeaveTheGameWait());
-}
+void PassPlay::Step99LeaveTheGame() { startSequence(Step99LeaveTheGameWait()); }
 
 void PassPlay::LeaveTheGame() {
-  Debug("PassPlay-LeaveTheGame");
+  Trace();
   // The game goes on underneath; the next hand's start hides the dialog again.
   ObjectVisible(LeaveGameScreen, true);
   if (LeaveGameScreen != nullptr) LeaveGameScreen->bringToFront();
 }
 
 void PassPlay::CancelLeaveTheGame() {
-  Debug("PassPlay-CancelLeaveTheGame");
+  Trace();
   ObjectVisible(LeaveGameScreen, false);
 }
 
 void PassPlay::AcceptLeaveTheGame() {
-  Debug("PassPlay-AcceptLeaveTheGame");
+  Trace();
   // An abandoned game counts as neither a win nor a loss.
   engine::Time::setTimeScale(1);
   Utilities::SetMidGame("N", "", "", 0, 0);

@@ -20,24 +20,18 @@ using Kind = TableKeyboard::Place::Kind;
 // Cards whose centres lie closer than this in height are on one line.
 constexpr float kSameLine = 40;
 
-int SlotCount(const PassPlay& table) {
-  return 10 - (PassPlay::controllingPlayer == 1 ? table.player1Score : table.player2Score);
-}
-
 }  // namespace
 
 int TableKeyboard::CardAt(const PassPlay& table, Place place) {
+  const table::TableState& t = table.state();
   switch (place.kind) {
     case Kind::DrawPile:
-      return PassPlay::lastCardDrawnFromStack < table.totalCardsInDeck
-                 ? PassPlay::lastCardDrawnFromStack + 1
-                 : 0;
+      return t.lastCardDrawnFromStack < table.totalCardsInDeck ? t.lastCardDrawnFromStack + 1 : 0;
     case Kind::DiscardPile:
-      return PassPlay::currentCardInDiscardStack;
+      return t.currentCardInDiscardStack;
     case Kind::Slot:
-      if (place.slot < 1 || place.slot > std::min(10, SlotCount(table))) return 0;
-      return PassPlay::controllingPlayer == 1 ? PassPlay::HostCard[place.slot]
-                                              : PassPlay::ClientCard[place.slot];
+      if (place.slot < 1 || place.slot > std::min(10, t.controlling().SlotCount())) return 0;
+      return t.controlling().card[place.slot];
     case Kind::None:
       break;
   }
@@ -46,11 +40,12 @@ int TableKeyboard::CardAt(const PassPlay& table, Place place) {
 
 std::vector<TableKeyboard::Place> TableKeyboard::Choosable(const PassPlay& table) {
   std::vector<Place> places;
-  if (!PassPlay::readyForCardClick || table.ComputerControls() || table::LeaveDialogOpen(table))
+  const table::TableState& t = table.state();
+  if (!t.readyForCardClick || table.ComputerControls() || table::LeaveDialogOpen(table))
     return places;
-  if (PassPlay::currentStep == "Step08DrawACard") {
+  if (t.currentStep == table::Step::DrawACard) {
     places = {{Kind::DrawPile, 0}, {Kind::DiscardPile, 0}};
-  } else if (PassPlay::currentStep == "Step12PlayOrDiscardACard") {
+  } else if (t.currentStep == table::Step::PlayOrDiscardACard) {
     for (int s = 1; s <= 10; ++s) places.push_back({Kind::Slot, s});
   }
   // Only what holds a card that is shown can be chosen.

@@ -12,6 +12,7 @@
 #include "engine/Component.h"
 #include "engine/Sequence.h"
 #include "engine/Sprite.h"
+#include "table/TableState.h"
 
 namespace engine {
 class Object;
@@ -27,54 +28,28 @@ class Banner;
 enum class ShowResult;
 }  // namespace platform
 
-// How a computer-played side plays; player 2 takes it from the difficulty flags.
-enum class ComputerLevel { Easy, Medium, Hard };
-
 class PassPlay : public engine::Component {
  public:
-  static constexpr int kDeckSize = 53;  // index 0 unused
-  static constexpr int kSlots = 11;     // index 0 unused
+  static constexpr int kDeckSize = table::kDeckSize;  // index 0 unused
+  static constexpr int kSlots = table::kSlots;        // index 0 unused
+  using Step = table::Step;
 
   PassPlay();
   ~PassPlay() override;
 
-  // ---- Class-level state: one copy per process, shared with the sequences and
-  // the input components, outliving a visit to the table.
-  static std::array<std::string, kDeckSize> CardName;
-  static std::array<int, kDeckSize> CardFaceValue;
+  // Card names ("Ace of Spades") and face values (Ace 1 to King 13) by card identity.
+  static const std::array<std::string, kDeckSize> CardName;
+  static const std::array<int, kDeckSize> CardFaceValue;
 
-  static std::array<int, kDeckSize> myDeck;
-  static std::array<std::string, kDeckSize> myDeckStatus;
-  static std::array<bool, kDeckSize> CardFaceUp;
-  static std::array<int, kSlots> HostCard, ClientCard;
-  static std::array<bool, kSlots> HostFaceUp, ClientFaceUp;
-  static std::array<int, kSlots> HostCardFaceValue, ClientCardFaceValue;
-  static std::array<int, kSlots> newHostCard, newClientCard;
-  static std::array<int, kSlots> newHostCardFaceValue, newClientCardFaceValue;
-  static std::array<bool, kDeckSize> newCardFaceUp;
-
-  static int lastCardDrawnFromStack;
-  static int currentCardInActiveSlot;
-  static int currentCardInDiscardStack;
-  static int chosenCard;
-  static int controllingPlayer;
-  static int startingPlayer;
-  static bool readyForCardClick;
-  static int priorLastCardDrawnFromStack, priorCurrentCardInDiscardStack,
-      priorCurrentCardInActiveSlot;
-  static int playerNumber;
-
-  static bool isComputer;
-  static bool isComputerEasy, isComputerMedium, isComputerHard;
-  static std::string currentStep;
-  static bool actionMethod;
+  // The state shared with the sequences and the input components; it outlives the
+  // scene (see table::registerTableScene).
+  table::TableState& state() const { return *state_; }
+  void setState(std::shared_ptr<table::TableState> state) { state_ = std::move(state); }
 
   // ---- Instance state, fresh for every visit to the table.
   int totalCardsInDeck = 0;
   int numberOfCardsPlayed = 0;
-  std::string player1Name, player2Name;
-  int player1Score = 0, player2Score = 0;
-  std::string lastCurrentStep;
+  Step lastCurrentStep = Step::None;
   bool lastCurrentStepSet = false;  // unset when the scene starts
   bool readyForUpdate = false;
 
@@ -98,19 +73,9 @@ class PassPlay : public engine::Component {
   float discardPositionX = 230, discardPositionY = -400;
   float drawRotation = 0, activeRotation = 0, discardRotation = 0;
 
-  std::array<int, kDeckSize> newDeck{};
-  std::array<std::string, kDeckSize> newDeckStatus;
   bool inReshuffleMode = false;
   std::int32_t cardsInMotion = 0;
   int cardsDiscarded = 0;
-
-  using LayoutTable = std::array<float, kSlots>;
-  LayoutTable PlayerLargeX{}, PlayerLargeY{}, PlayerSmallX{}, PlayerSmallY{};
-  LayoutTable OpponentLargeX{}, OpponentLargeY{}, OpponentSmallX{}, OpponentSmallY{};
-  LayoutTable FromPlayerX{}, FromPlayerY{}, FromPlayerScale{};
-  LayoutTable FromOpponentX{}, FromOpponentY{}, FromOpponentScale{};
-  LayoutTable ToPlayerX{}, ToPlayerY{}, ToPlayerScale{};
-  LayoutTable ToOpponentX{}, ToOpponentY{}, ToOpponentScale{};
 
   // ---- Scene objects, bound by the scene builder.
   std::array<engine::Object*, kDeckSize> CardObjects{};
@@ -156,18 +121,30 @@ class PassPlay : public engine::Component {
   void writeState(nlohmann::ordered_json& out) const override;
 
   // ---- Card model.
-  static void BuildCardTables();
-  int GetCardWithStatus(const std::string& targetStatus) const;
+  // The highest position in play at the place; 0 when none lies there.
+  int GetCardWithStatus(table::CardPlace place) const;
   static int FindCard(const std::string& cardName);
   static void ObjectVisible(engine::Object* obj, bool newVisiblityStatus);
   static void Debug(const std::string& message);
+  // Hands the trace of the calling operation ("PassPlay-Step03PerformDealCards") to Debug.
+  static void Trace(const char* operation = __builtin_FUNCTION());
 
   // ---- Set-up and the steps of a hand.
   void Initialize();
+  // The parts of the start-up: the two players (a resumed game's from its save; the
+  // computer's level as stored, or the save's), the panels and slot markers hidden,
+  // the card back, cloth and wild rank, the computer's level, the speed, and the deck
+  // and rows cleared.
+  std::string SeatPlayers();
+  void HidePanelsAndMarkers();
+  void ReadCardSettings();
+  void SetComputerLevel(const std::string& difficulty);
+  void ReadSpeed();
+  void ClearTableState();
   // A game against the computer or pass and play: the flag and the two areas' captions.
   void SetMode(bool againstComputer);
   void Step01ReadyToStartGame();
-  void Step01ClientReadyToStartGame(const std::string& xmitCurrentStep, int controllingPlayer);
+  void Step01ClientReadyToStartGame(Step xmitCurrentStep, int controllingPlayer);
   void Step03PrepareToDeal();
   void Step04ShuffleTheCards();
   void Step06Dealing();
@@ -191,14 +168,14 @@ class PassPlay : public engine::Component {
   // ---- The computer player (table/Computer.cpp).
   void Step08ComputerDrawACard();
   void Step12ComputerPlayOrDiscardACard();
-  // The decisions themselves, for either side: `slots` is that side's slot array and
-  // `slotCount` its number of slots. Pure functions of the arguments and CardFaceUp.
-  static bool ComputerTakesDiscard(ComputerLevel level, const std::array<int, kSlots>& slots,
-                                   int slotCount, int discardFaceValue, int wildCard);
+  // The decisions themselves, for either side: pure functions of the arguments (the
+  // deck tells which slot cards show their faces).
+  static bool ComputerTakesDiscard(ComputerLevel level, const table::TableState& table,
+                                   const table::Side& side, int discardFaceValue, int wildCard);
   // The slot to place the active card on, 0 to discard it, -1 when a wild card has no
   // open slot (which play never reaches).
-  static int ComputerPlacementSlot(ComputerLevel level, const std::array<int, kSlots>& slots,
-                                   int slotCount, int activeFaceValue, int wildCard,
+  static int ComputerPlacementSlot(ComputerLevel level, const table::TableState& table,
+                                   const table::Side& side, int activeFaceValue, int wildCard,
                                    int cardsPlayed);
   // The table of the active scene; nullptr when no table scene is open (a video's
   // outcome, for one, may arrive after the table has been left).
@@ -226,12 +203,13 @@ class PassPlay : public engine::Component {
 
   // ---- Board sequences.
   engine::Sequence Step03PerformDealCards();
-  engine::Sequence Step06DealCards(int controllingPlayer, int player1Cards, int player2Cards);
+  engine::Sequence Step06DealCards();
   engine::Sequence Step06MoveCards(int slotNumber, int cardNumber, float destinationX,
                                    float destinationY, float destinationScale);
   engine::Sequence Step06CheckCards();
   engine::Sequence Step07ShiftCardSize();
-  void MoveSlotController(const std::string& configuration);
+  // Re-lays both rows with the controlling player's large.
+  void MoveSlotController(int largePlayer);
   engine::Sequence MoveSlots(engine::Object* go, float fromX, float fromY, float fromScale,
                              float toX, float toY, float toScale);
   engine::Sequence DisplayMessages();
@@ -253,12 +231,9 @@ class PassPlay : public engine::Component {
   engine::Sequence Step99LeaveTheGameWait();
 
   // Reshuffle (board/Reshuffle.cpp).
-  void ReShuffleTheCards(int keepLastDiscarded);
-  engine::Sequence PlaceReshuffled(const std::array<int, kDeckSize>& incomingDeck,
-                                   const std::array<std::string, kDeckSize>& incomingDeckStatus,
-                                   int deckFloor, bool hostLarge, bool clientLarge);
-  engine::Sequence PlaceReshuffled2(int controllingPlayer, int player1Cards, int player2Cards,
-                                    bool hostLarge, bool clientLarge);
+  void ReShuffleTheCards();
+  engine::Sequence PlaceReshuffled(bool player1Large);
+  engine::Sequence PlaceReshuffled2(bool player1Large);
   // The re-deal's flight and check are the deal's own.
   engine::Sequence StepxxMoveCards(int slotNumber, int cardNumber, float destinationX,
                                    float destinationY, float destinationScale) {
@@ -272,4 +247,5 @@ class PassPlay : public engine::Component {
   // above every other view.
   void PutOnDrawPile(int k, int n);
   int shownCardsPlayed_ = -1;  // what DebugText shows, to skip rebuilding it every frame
+  std::shared_ptr<table::TableState> state_ = std::make_shared<table::TableState>();
 };

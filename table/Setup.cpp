@@ -62,64 +62,85 @@ void SetImage(engine::Image* image, engine::SpriteId sprite) {
 }  // namespace
 
 void PassPlay::Initialize() {
-  Debug("PassPlay-Initialize");
-  auto& prefs = platform::prefs();
-  // The computer's level as the settings name it ("Hard"); a resumed game's comes
-  // from its save.
-  std::string difficulty = prefs.getString("ComputerDifficulty");
-
-  // 1.
+  Trace();
   readyForUpdate = false;
   for (auto* fw : {Fireworks1, Fireworks2, Fireworks3, Fireworks4})
     if (fw != nullptr) fw->stop();
-
-  // 2. and 3. A save may come from a foreign or damaged record; one that cannot be
-  // resumed (hand counts outside 0 to 9, a missing or blank name) is set aside and a
-  // new game begins.
-  const bool resume =
-      Utilities::GetMidGameFlag() == "Y" && !Utilities::SetAsideUnusableMidGame();
-  if (resume) {
-    appID = platform::AdSettings::bannerAppId();
-    platform::bannerAds().initialize(appID);
-    RequestBanner();
-    player1Name = Utilities::GetMidGameHost();
-    player2Name = Utilities::GetMidGameOpponent();
-    player1Score = Utilities::GetMidGameHostScore();
-    player2Score = Utilities::GetMidGameOpponentScore();
-    SetText(PlayerName, player1Name);
-    // The saved opponent decides how the game goes on, whatever has been chosen in
-    // the launcher since: its computer level, or pass and play for a guest's name.
-    difficulty = SavedDifficulty(player2Name);
-    SetMode(!difficulty.empty());
-    SetText(OpponentName, difficulty.empty() ? player2Name : "* " + difficulty);
-  } else {
-    SetText(PlayerName, prefs.getString("PlayerName"));
-    if (isComputer) {
-      SetText(OpponentName, "* " + prefs.getString("ComputerDifficulty"));
-      player1Name = table::nextSeating().player1;
-      player2Name = difficulty + " Computer";
-    } else {
-      SetText(OpponentName, prefs.getString("GuestName"));
-      player1Name = table::nextSeating().player1;
-      player2Name = table::nextSeating().player2;
-    }
-    player1Score = 0;
-    player2Score = 0;
-  }
-
-  // 4.
+  const std::string difficulty = SeatPlayers();
   auto& video = platform::videoAds();
   if (video.isSupported()) video.initialize(platform::AdSettings::videoGameId(), false);
 
-  // 5.
-  controllingPlayer = 1;
-  startingPlayer = 1;
+  table::TableState& t = state();
+  t.controllingPlayer = 1;
+  t.startingPlayer = 1;
   totalCardsInDeck = 52;
   inReshuffleMode = false;
   currentHBA = Utilities::GetHBA();
   thresholdHBA = 3;
 
-  // 6.
+  HidePanelsAndMarkers();
+  ReadCardSettings();
+  if (t.isComputer) SetComputerLevel(difficulty);
+  ReadSpeed();
+  ClearTableState();
+  ObjectVisible(ActionButtonObject, false);
+
+  // A test file that starts a game near its end.
+  if (Utilities::CheckFile("hand8.txt")) {
+    for (int player : {1, 2})
+      if (t.side(player).score <= 7) t.side(player).score = 8;
+  }
+  SetText(PlayerScore, std::to_string(t.side(1).score));
+  SetText(OpponentScore, std::to_string(t.side(2).score));
+  FillSlotLayoutTables();
+  cardsDiscarded = 0;
+
+  readyForUpdate = true;
+  t.Go(Step::ReadyToStartGame, true);
+}
+
+std::string PassPlay::SeatPlayers() {
+  auto& prefs = platform::prefs();
+  table::Side& p1 = state().side(1);
+  table::Side& p2 = state().side(2);
+  // A save may come from a foreign or damaged record; one that cannot be resumed
+  // (hand counts outside 0 to 9, a missing or blank name) is set aside and a new
+  // game begins.
+  const bool resume = Utilities::GetMidGameFlag() == "Y" && !Utilities::SetAsideUnusableMidGame();
+  if (!resume) {
+    // The computer's level as the settings name it ("Hard").
+    const std::string difficulty = prefs.getString("ComputerDifficulty");
+    SetText(PlayerName, prefs.getString("PlayerName"));
+    p1.name = table::nextSeating().player1;
+    if (state().isComputer) {
+      SetText(OpponentName, "* " + difficulty);
+      p2.name = difficulty + " Computer";
+    } else {
+      SetText(OpponentName, prefs.getString("GuestName"));
+      p2.name = table::nextSeating().player2;
+    }
+    p1.score = 0;
+    p2.score = 0;
+    return difficulty;
+  }
+
+  appID = platform::AdSettings::bannerAppId();
+  platform::bannerAds().initialize(appID);
+  RequestBanner();
+  p1.name = Utilities::GetMidGameHost();
+  p2.name = Utilities::GetMidGameOpponent();
+  p1.score = Utilities::GetMidGameHostScore();
+  p2.score = Utilities::GetMidGameOpponentScore();
+  SetText(PlayerName, p1.name);
+  // The saved opponent decides how the game goes on, whatever has been chosen in the
+  // launcher since: its computer level, or pass and play for a guest's name.
+  const std::string difficulty = SavedDifficulty(p2.name);
+  SetMode(!difficulty.empty());
+  SetText(OpponentName, difficulty.empty() ? p2.name : "* " + difficulty);
+  return difficulty;
+}
+
+void PassPlay::HidePanelsAndMarkers() {
   ObjectVisible(LeaveGameScreen, false);
   ObjectVisible(ExitingTheGameScreen, false);
   ObjectVisible(WinHandScreen, false);
@@ -134,8 +155,11 @@ void PassPlay::Initialize() {
       slot->setActive(false);
     }
   }
+}
 
-  // 7. A stored text outside the lists leaves the field as it was.
+void PassPlay::ReadCardSettings() {
+  auto& prefs = platform::prefs();
+  // A stored text outside the lists leaves the field as it was.
   if (int v = BackColorIndex(prefs.getString("BackgroundColor", "Blue")); v != 0)
     selectedBackColor = v;
   if (int v = WildCardValue(prefs.getString("WildCard", "Jack")); v != 0) selectedWildCard = v;
@@ -148,28 +172,25 @@ void PassPlay::Initialize() {
     SetImage(WildCard2, CardImages[w + 26]);
     SetImage(WildCard1, CardImages[w + 39]);
   }
+}
 
-  // 8.
-  if (isComputer) {
-    if (difficulty == "Easy") {
-      SetText(ComputerPlayText, "* Plays Wild Cards: No\nPlays Cards/Turn: 2");
-      isComputerEasy = true;
-      isComputerMedium = false;
-      isComputerHard = false;
-    } else if (difficulty == "Medium") {
-      SetText(ComputerPlayText, "* Plays Wild Cards: No\nPlays Cards/Turn: Unlimited");
-      isComputerEasy = false;
-      isComputerMedium = true;
-      isComputerHard = false;
-    } else if (difficulty == "Hard") {
-      SetText(ComputerPlayText, "* Plays Wild Cards: Yes\nPlays Cards/Turn: Unlimited");
-      isComputerEasy = false;
-      isComputerMedium = false;
-      isComputerHard = true;
-    }
+void PassPlay::SetComputerLevel(const std::string& difficulty) {
+  // A difficulty the table does not know keeps the level of the last visit.
+  if (difficulty == "Easy") {
+    SetText(ComputerPlayText, "* Plays Wild Cards: No\nPlays Cards/Turn: 2");
+    state().computerLevel = ComputerLevel::Easy;
+  } else if (difficulty == "Medium") {
+    SetText(ComputerPlayText, "* Plays Wild Cards: No\nPlays Cards/Turn: Unlimited");
+    state().computerLevel = ComputerLevel::Medium;
+  } else if (difficulty == "Hard") {
+    SetText(ComputerPlayText, "* Plays Wild Cards: Yes\nPlays Cards/Turn: Unlimited");
+    state().computerLevel = ComputerLevel::Hard;
   }
+}
 
-  // 9. A stored value outside the settings' range plays at the normal speed: a
+void PassPlay::ReadSpeed() {
+  auto& prefs = platform::prefs();
+  // A stored value outside the settings' range plays at the normal speed: a
   // multiplier of 0 would stop every board sequence.
   if (prefs.hasKey("SpeedFactor")) {
     speedSelection = prefs.getInt("SpeedFactor");
@@ -181,71 +202,30 @@ void PassPlay::Initialize() {
     speedMultiplier = 1;
   }
   engine::Time::setTimeScale(baseSpeed * speedMultiplier);
+}
 
-  // 10. The arrays start afresh on every visit.
-  myDeck.fill(0);
-  myDeckStatus.fill(std::string());
-  newDeck.fill(0);
-  newDeckStatus.fill(std::string());
-  HostCard.fill(0);
-  ClientCard.fill(0);
-  HostCardFaceValue.fill(0);
-  ClientCardFaceValue.fill(0);
-  HostFaceUp.fill(false);
-  ClientFaceUp.fill(false);
-  newHostCard.fill(0);
-  newClientCard.fill(0);
-  newHostCardFaceValue.fill(0);
-  newClientCardFaceValue.fill(0);
-  CardFaceUp.fill(false);
-  newCardFaceUp.fill(false);
-  for (auto* table :
-       {&PlayerLargeX,    &PlayerLargeY,   &PlayerSmallX,   &PlayerSmallY,      &OpponentLargeX,
-        &OpponentLargeY,  &OpponentSmallX, &OpponentSmallY, &FromPlayerX,       &FromPlayerY,
-        &FromPlayerScale, &FromOpponentX,  &FromOpponentY,  &FromOpponentScale, &ToPlayerX,
-        &ToPlayerY,       &ToPlayerScale,  &ToOpponentX,    &ToOpponentY,       &ToOpponentScale})
-    table->fill(0);
-  for (int k = 1; k <= 52; ++k) {
+void PassPlay::ClearTableState() {
+  // The deck and the rows start afresh on every visit.
+  table::TableState& t = state();
+  t.deck.fill({});
+  for (table::Side& side : t.sides) {
+    side.card.fill(0);
+    side.faceValue.fill(0);
+    side.faceUp.fill(false);
+    side.large.fill({});
+    side.small.fill({});
+    side.from.fill({});
+    side.to.fill({});
+  }
+  for (int k = 1; k <= 52; ++k)
     CardGC[k] =
         CardObjects[k] != nullptr ? CardObjects[k]->getComponent<engine::FadeGroup>() : nullptr;
-    CardFaceUp[k] = false;
-  }
-
-  // 11.
-  ObjectVisible(ActionButtonObject, false);
-
-  // 12. A test file that starts a game near its end.
-  if (Utilities::CheckFile("hand8.txt")) {
-    if (player1Score <= 7) player1Score = 8;
-    if (player2Score <= 7) player2Score = 8;
-  }
-
-  // 13.
-  SetText(PlayerScore, std::to_string(player1Score));
-  SetText(OpponentScore, std::to_string(player2Score));
-
-  // 14.
-  FillSlotLayoutTables();
-
-  // 15.
-  priorLastCardDrawnFromStack = -1;
-  priorCurrentCardInDiscardStack = -1;
-  priorCurrentCardInActiveSlot = -1;
-  cardsDiscarded = 0;
-
-  // 16.
-  readyForUpdate = true;
-  actionMethod = true;
-  currentStep = "Step01ReadyToStartGame";
 }
 
 void PassPlay::Step01ReadyToStartGame() {
-  if (!actionMethod) return;
-  actionMethod = false;
-  Debug("PassPlay-Step01ReadyToStartGame");
-
-  SetText(PlayerScore, std::to_string(player1Score));
-  SetText(OpponentScore, std::to_string(player2Score));
+  const table::TableState& t = state();
+  SetText(PlayerScore, std::to_string(t.side(1).score));
+  SetText(OpponentScore, std::to_string(t.side(2).score));
   SetText(StatusText, "Setting Up For A Game");
   totalCardsInDeck = 52;
   cardsDiscarded = 0;
@@ -253,43 +233,37 @@ void PassPlay::Step01ReadyToStartGame() {
   ObjectVisible(WinGameScreen, false);
   ObjectVisible(LeaveGameScreen, false);
   ObjectVisible(ErrorScreen, false);
-  Step01ClientReadyToStartGame(currentStep, controllingPlayer);
+  Step01ClientReadyToStartGame(t.currentStep, t.controllingPlayer);
 }
 
-void PassPlay::Step01ClientReadyToStartGame(const std::string& xmitCurrentStep,
-                                            int controllingPlayer) {
-  Debug("PassPlay-Step01ClientReadyToStartGame");
-  currentStep = xmitCurrentStep;
+void PassPlay::Step01ClientReadyToStartGame(Step xmitCurrentStep, int controllingPlayer) {
+  Trace();
+  table::TableState& t = state();
+  t.currentStep = xmitCurrentStep;
   totalCardsInDeck = 52;
   for (int k = 1; k <= 52; ++k) {
     ObjectVisible(CardObjects[k], false);
     if (CardObjects[k] != nullptr) CardObjects[k]->setLocalScale(1.0f);
     SetText(CardLabels[k], "");
   }
-  for (int s = 1; s <= 10; ++s) {
-    HostCardFaceValue[s] = 0;
-    ClientCardFaceValue[s] = 0;
-  }
-  const bool hostControls = controllingPlayer == 1;
-  if (HostBoxGC != nullptr) HostBoxGC->setAlpha(hostControls ? 1.0f : 0.5f);
-  if (GuestBoxGC != nullptr) GuestBoxGC->setAlpha(hostControls ? 0.5f : 1.0f);
+  for (table::Side& side : t.sides)
+    for (int s = 1; s <= 10; ++s) side.faceValue[s] = 0;
+  const bool player1Controls = controllingPlayer == 1;
+  if (HostBoxGC != nullptr) HostBoxGC->setAlpha(player1Controls ? 1.0f : 0.5f);
+  if (GuestBoxGC != nullptr) GuestBoxGC->setAlpha(player1Controls ? 0.5f : 1.0f);
   SetImage(DiscardImage, blankCardImage);
   SetImage(ActiveImage, blankCardImage);
   SetImage(DrawImage, blankCardImage);
   ObjectVisible(ActionButtonObject, true);
   if (ActionButton != nullptr) ActionButton->setInteractable(true);
   SetText(ActionButtonText, "Start Game");
-  actionMethod = true;
-  currentStep = "Step02StartGame";
+  t.Go(Step::StartGame, true);
 }
 
 void PassPlay::Step03PrepareToDeal() {
-  if (!actionMethod) return;
-  actionMethod = false;
-  Debug("PassPlay-Step03PrepareToDeal");
   SetText(StatusText, "Preparing To Deal The Cards");
   ObjectVisible(ActionButtonObject, false);
-  currentStep = "Step03PrepareToDealChecking";
+  state().currentStep = Step::PrepareToDealChecking;
   startSequence(Step03PerformDealCards());
 }
 
@@ -302,50 +276,44 @@ void PassPlay::ShufflePass(std::array<int, kDeckSize>& deck, int count) {
 }
 
 void PassPlay::Step04ShuffleTheCards() {
-  if (!actionMethod) return;
-  actionMethod = false;
-  Debug("PassPlay-Step04ShuffleTheCards");
-  for (int s = 1; s <= 10; ++s) {
-    HostCard[s] = 0;
-    ClientCard[s] = 0;
-    HostFaceUp[s] = false;
-    ClientFaceUp[s] = false;
+  table::TableState& t = state();
+  for (table::Side& side : t.sides) {
+    for (int s = 1; s <= 10; ++s) {
+      side.card[s] = 0;
+      side.faceUp[s] = false;
+    }
   }
+  std::array<int, kDeckSize> cards{};
+  for (int k = 1; k <= totalCardsInDeck; ++k) cards[k] = k;
+  for (int pass = 0; pass < 10; ++pass) ShufflePass(cards, totalCardsInDeck);
   for (int k = 1; k <= totalCardsInDeck; ++k) {
-    myDeck[k] = k;
-    myDeckStatus[k] = "undealt";
+    t.deck[k].card = cards[k];
+    t.deck[k].place = table::kDrawPile;
   }
-  for (int pass = 0; pass < 10; ++pass) ShufflePass(myDeck, totalCardsInDeck);
-  lastCardDrawnFromStack = 0;
-  currentCardInDiscardStack = 0;
-  currentCardInActiveSlot = 0;
-  actionMethod = true;
-  currentStep = "Step06Dealing";
+  t.lastCardDrawnFromStack = 0;
+  t.currentCardInDiscardStack = 0;
+  t.currentCardInActiveSlot = 0;
+  t.Go(Step::Dealing, true);
 }
 
 void PassPlay::Step06Dealing() {
-  if (!actionMethod) return;
-  actionMethod = false;
-  Debug("PassPlay-Step06Dealing");
   SetText(StatusText, "Dealing ...");
-  startSequence(Step06DealCards(controllingPlayer, 10 - player1Score, 10 - player2Score));
+  startSequence(Step06DealCards());
 }
 
 void PassPlay::Step07GetReadyToPlay() {
-  if (!actionMethod) return;
-  actionMethod = false;
-  Debug("PassPlay-Step07GetReadyToPlay");
-  if (lastCardDrawnFromStack == totalCardsInDeck) {
+  table::TableState& t = state();
+  if (t.lastCardDrawnFromStack == totalCardsInDeck) {
     // The draw pile is empty; the reshuffle rebuilds it and comes back here.
-    ReShuffleTheCards(0);
+    ReShuffleTheCards();
     return;
   }
-  const bool hostControls = controllingPlayer == 1;
-  if (HostBoxGC != nullptr) HostBoxGC->setAlpha(hostControls ? 1.0f : 0.3f);
-  if (GuestBoxGC != nullptr) GuestBoxGC->setAlpha(hostControls ? 0.3f : 1.0f);
-  MoveSlotController(hostControls ? "player" : "opponent");
+  const bool player1Controls = t.controllingPlayer == 1;
+  if (HostBoxGC != nullptr) HostBoxGC->setAlpha(player1Controls ? 1.0f : 0.3f);
+  if (GuestBoxGC != nullptr) GuestBoxGC->setAlpha(player1Controls ? 0.3f : 1.0f);
+  MoveSlotController(t.controllingPlayer);
   if (ComputerControls()) numberOfCardsPlayed = 0;
-  readyForCardClick = true;
-  currentStep = "Step08DrawACard";
+  t.readyForCardClick = true;
+  t.currentStep = Step::DrawACard;
   SetText(StatusText, "Click On Card To Put It Into Play");
 }

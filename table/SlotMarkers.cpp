@@ -1,7 +1,6 @@
 #include "table/SlotMarkers.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "engine/Object.h"
 #include "engine/Scene.h"
@@ -9,10 +8,10 @@
 namespace {
 
 // Before the deal of a hand the slots hold the last hand's cards: no markers.
-bool BeforeTheDeal(std::string_view step) {
-  return step == "Step01ReadyToStartGame" || step == "Step02StartGame" ||
-         step == "Step03PrepareToDeal" || step == "Step03PrepareToDealChecking" ||
-         step == "Step04ShuffleTheCards";
+bool BeforeTheDeal(table::Step step) {
+  using enum table::Step;
+  return step == ReadyToStartGame || step == StartGame || step == PrepareToDeal ||
+         step == PrepareToDealChecking || step == ShuffleTheCards;
 }
 
 }  // namespace
@@ -22,19 +21,16 @@ const char* SlotMarkers::Label(int slot) {
   return slot >= 1 && slot <= 10 ? kLabels[slot] : "";
 }
 
-bool SlotMarkers::HostRowLarge(const PassPlay& table, bool dealing) {
-  const float target = table.ToPlayerScale[1];
-  if (dealing || !(target > 0)) return PassPlay::controllingPlayer == 1;
+bool SlotMarkers::Player1RowLarge(const PassPlay& table, bool dealing) {
+  const float target = table.state().side(1).to[1].scale;
+  if (dealing || !(target > 0)) return table.state().controllingPlayer == 1;
   return target > 0.75f;
 }
 
-SlotMarkers::Spot SlotMarkers::SpotOf(const PassPlay& table, bool host, int slot, bool large) {
+table::Spot SlotMarkers::SpotOf(const PassPlay& table, int player, int slot, bool large) {
+  const table::Side& side = table.state().side(player);
   const int s = std::clamp(slot, 1, 10);
-  if (host)
-    return large ? Spot{table.PlayerLargeX[s], table.PlayerLargeY[s], 1}
-                 : Spot{table.PlayerSmallX[s], table.PlayerSmallY[s], 0.5f};
-  return large ? Spot{table.OpponentLargeX[s], table.OpponentLargeY[s], 1}
-               : Spot{table.OpponentSmallX[s], table.OpponentSmallY[s], 0.5f};
+  return large ? side.large[s] : side.small[s];
 }
 
 void SlotMarkers::awake() {
@@ -44,25 +40,25 @@ void SlotMarkers::awake() {
 
 void SlotMarkers::update() {
   if (table_ == nullptr) return;
-  const std::string& step = PassPlay::currentStep;
+  const table::Step step = table_->state().currentStep;
   const bool before = BeforeTheDeal(step);
-  if (before || step == "Step06Dealing") dealing_ = true;
+  if (before || step == table::Step::Dealing) dealing_ = true;
   // The first turn's re-lay has set the targets by the time its player may draw.
-  if (step == "Step08DrawACard" || step == "Step08ComputerDrawACard") dealing_ = false;
-  const bool hostLarge = HostRowLarge(*table_, dealing_);
+  if (step == table::Step::DrawACard || step == table::Step::ComputerDrawACard) dealing_ = false;
+  const bool player1Large = Player1RowLarge(*table_, dealing_);
 
   for (int s = 1; s <= 10; ++s) {
-    for (bool host : {true, false}) {
-      const int k = host ? PassPlay::HostCard[s] : PassPlay::ClientCard[s];
+    for (int player : {1, 2}) {
+      const int k = table_->state().side(player).card[s];
       const bool shown = !before && k > 0 && k < PassPlay::kDeckSize &&
                          table_->CardObjects[k] != nullptr && table_->CardObjects[k]->visible();
-      Follow(host ? table_->HostSlots[s] : table_->GuestSlots[s], host ? host_[s] : client_[s],
-             shown, SpotOf(*table_, host, s, host == hostLarge));
+      Follow(player == 1 ? table_->HostSlots[s] : table_->GuestSlots[s], markers_[player - 1][s],
+             shown, SpotOf(*table_, player, s, (player == 1) == player1Large));
     }
   }
 }
 
-void SlotMarkers::Follow(engine::Object* marker, Marker& m, bool shown, Spot target) {
+void SlotMarkers::Follow(engine::Object* marker, Marker& m, bool shown, table::Spot target) {
   if (marker == nullptr) return;
   if (!shown) {
     m.placed = false;

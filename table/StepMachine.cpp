@@ -1,5 +1,6 @@
 // The table's start-up and its frame driver: once per frame the current step's
-// handler is called; the step gate `actionMethod` lets a gated handler work once.
+// handler is called. A gated handler works once per opening of the step gate
+// `actionMethod`; the driver closes the gate before it calls one.
 #include <string_view>
 
 #include "engine/Object.h"
@@ -13,93 +14,96 @@ void PassPlay::awake() {
 }
 
 void PassPlay::start() {
-  Debug("PassPlay-Start");
+  Trace();
   freePlay = false;
   baseSpeed = 5;
   if (MessageText != nullptr)
     MessageTextCG = MessageText->object().getComponentInChildren<engine::FadeGroup>();
-
   SetMode(platform::prefs().getString("LocalPlayType") != "PassAndPlay");
   Initialize();
   startSequence(DisplayMessages());
 }
 
 void PassPlay::SetMode(bool againstComputer) {
-  isComputer = againstComputer;
-  if (!againstComputer) {
-    isComputerEasy = false;
-    isComputerMedium = false;
-    isComputerHard = false;
-  }
-  if (HostTypeText != nullptr) HostTypeText->setText(againstComputer ? "Human Player" : "Host Player");
-  if (GuestTypeText != nullptr) GuestTypeText->setText(againstComputer ? "Computer" : "Guest Player");
+  table::TableState& t = state();
+  t.isComputer = againstComputer;
+  if (!againstComputer) t.computerLevel.reset();
+  if (HostTypeText != nullptr)
+    HostTypeText->setText(againstComputer ? "Human Player" : "Host Player");
+  if (GuestTypeText != nullptr)
+    GuestTypeText->setText(againstComputer ? "Computer" : "Guest Player");
 }
 
 namespace {
 using Handler = void (PassPlay::*)();
 struct ServedStep {
-  std::string_view name;
-  Handler handler;
+  table::Step step;
+  Handler handler;  // named after its step
+  bool gated;       // works only while the gate is open, and closes it
 };
-// The served steps; a name without a row (a waiting step) does nothing here.
-const ServedStep kServedSteps[] = {
-    {"Step01ReadyToStartGame", &PassPlay::Step01ReadyToStartGame},
-    {"Step03PrepareToDeal", &PassPlay::Step03PrepareToDeal},
-    {"Step04ShuffleTheCards", &PassPlay::Step04ShuffleTheCards},
-    {"Step06Dealing", &PassPlay::Step06Dealing},
-    {"Step07GetReadyToPlay", &PassPlay::Step07GetReadyToPlay},
-    {"Step08ComputerDrawACard", &PassPlay::Step08ComputerDrawACard},
-    {"Step09MoveDrawToActive", &PassPlay::Step09MoveDrawToActive},
-    {"Step10RaiseActiveCard", &PassPlay::Step10RaiseActiveCard},
-    {"Step11MoveDiscardToActive", &PassPlay::Step11MoveDiscardToActive},
-    {"Step12ComputerPlayOrDiscardACard", &PassPlay::Step12ComputerPlayOrDiscardACard},
-    {"Step13MoveActiveToDiscard", &PassPlay::Step13MoveActiveToDiscard},
-    {"Step14PlaceActiveInSlot", &PassPlay::Step14PlaceActiveInSlot},
-    {"Step15ReorderCards", &PassPlay::Step15ReorderCards},
-    {"Step16CheckForHandWinner", &PassPlay::Step16CheckForHandWinner},
-    {"Step17CheckForGameWinner", &PassPlay::Step17CheckForGameWinner},
-    {"Step20ReadyToSwitchPlayersMidHand", &PassPlay::Step20ReadyToSwitchPlayersMidHand},
-    {"Step21ReadyToSwitchPlayersMidGame", &PassPlay::Step21ReadyToSwitchPlayersMidGame},
-    {"Step98LeaveTheRoom", &PassPlay::Step98LeaveTheRoom},
-    {"Step99LeaveTheGame", &PassPlay::Step99LeaveTheGame},
+using enum table::Step;
+// The served steps; a step without a row (a waiting step) does nothing here.
+constexpr ServedStep kServedSteps[] = {
+    {ReadyToStartGame, &PassPlay::Step01ReadyToStartGame, true},
+    {PrepareToDeal, &PassPlay::Step03PrepareToDeal, true},
+    {ShuffleTheCards, &PassPlay::Step04ShuffleTheCards, true},
+    {Dealing, &PassPlay::Step06Dealing, true},
+    {GetReadyToPlay, &PassPlay::Step07GetReadyToPlay, true},
+    {ComputerDrawACard, &PassPlay::Step08ComputerDrawACard, true},
+    // Not gated: it renames its own step at once.
+    {MoveDrawToActive, &PassPlay::Step09MoveDrawToActive, false},
+    {RaiseActiveCard, &PassPlay::Step10RaiseActiveCard, true},
+    {MoveDiscardToActive, &PassPlay::Step11MoveDiscardToActive, true},
+    {ComputerPlayOrDiscardACard, &PassPlay::Step12ComputerPlayOrDiscardACard, true},
+    {MoveActiveToDiscard, &PassPlay::Step13MoveActiveToDiscard, true},
+    {PlaceActiveInSlot, &PassPlay::Step14PlaceActiveInSlot, true},
+    {ReorderCards, &PassPlay::Step15ReorderCards, true},
+    {CheckForHandWinner, &PassPlay::Step16CheckForHandWinner, true},
+    {CheckForGameWinner, &PassPlay::Step17CheckForGameWinner, true},
+    {ReadyToSwitchPlayersMidHand, &PassPlay::Step20ReadyToSwitchPlayersMidHand, true},
+    {ReadyToSwitchPlayersMidGame, &PassPlay::Step21ReadyToSwitchPlayersMidGame, true},
+    {LeaveTheRoom, &PassPlay::Step98LeaveTheRoom, true},
+    {LeaveTheGame, &PassPlay::Step99LeaveTheGame, true},
 };
 }  // namespace
 
 void PassPlay::update() {
   if (!readyForUpdate) return;
+  table::TableState& t = state();
 
   if (numberOfCardsPlayed != shownCardsPlayed_ && DebugText != nullptr) {
     shownCardsPlayed_ = numberOfCardsPlayed;
     DebugText->setText("Number Of Cards Played: " + std::to_string(numberOfCardsPlayed));
   }
 
-  if (!lastCurrentStepSet || currentStep != lastCurrentStep) {
-    lastCurrentStep = currentStep;
+  if (!lastCurrentStepSet || t.currentStep != lastCurrentStep) {
+    lastCurrentStep = t.currentStep;
     lastCurrentStepSet = true;
     // The action button and the Space key name these two without opening the gate.
-    if (currentStep == "Step03PrepareToDeal" || currentStep == "Step13MoveActiveToDiscard")
-      actionMethod = true;
+    if (t.currentStep == PrepareToDeal || t.currentStep == MoveActiveToDiscard)
+      t.actionMethod = true;
   }
 
-  for (const auto& step : kServedSteps) {
-    if (currentStep == step.name) {
-      (this->*step.handler)();
-      return;
+  for (const auto& served : kServedSteps) {
+    if (t.currentStep != served.step) continue;
+    if (served.gated) {
+      if (!t.actionMethod) return;
+      t.actionMethod = false;
     }
+    Debug("PassPlay-" + std::string(table::StepName(served.step)));
+    (this->*served.handler)();
+    return;
   }
 
-  const bool computerControls = ComputerControls();
-  if (currentStep == "Step02StartGame") {
-    if (computerControls) currentStep = "Step03PrepareToDeal";
-  } else if (currentStep == "Step08DrawACard") {
-    if (computerControls) {
-      currentStep = "Step08ComputerDrawACard";
-      actionMethod = true;
-    }
-  } else if (currentStep == "Step12PlayOrDiscardACard") {
-    if (computerControls) {
-      currentStep = "Step12ComputerPlayOrDiscardACard";
-      actionMethod = true;
-    }
+  // The computer takes over player 2's waiting steps (and player 1's in the simulator).
+  if (!ComputerControls()) return;
+  if (t.currentStep == StartGame) {
+    t.currentStep = PrepareToDeal;
+  } else if (t.currentStep == DrawACard) {
+    t.Go(ComputerDrawACard, true);
+  } else if (t.currentStep == PlayOrDiscardACard) {
+    t.Go(ComputerPlayOrDiscardACard, true);
   }
 }
+
+void PassPlay::Trace(const char* operation) { Debug(std::string("PassPlay-") + operation); }

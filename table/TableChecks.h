@@ -45,7 +45,7 @@ class TableWatch {
   int score(int player) const { return player == 1 ? score1_ : score2_; }
 
  private:
-  std::string step_;
+  Step step_ = Step::None;
   double stepSince_ = 0;
   bool shuffled_ = false;          // a hand has been dealt
   bool consistentHere_ = false;    // the current step is one with a consistent table

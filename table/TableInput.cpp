@@ -28,60 +28,58 @@ bool table::LeaveDialogOpen(const PassPlay& table) {
 }
 
 namespace {
-// While the computer plays the controlling side, no person may move for it.
-bool ComputerIsPlaying() {
-  auto* table = PassPlay::LiveTable();
-  return table != nullptr ? table->ComputerControls()
-                          : PassPlay::isComputer && PassPlay::controllingPlayer == 2;
-}
-
-// While the leave dialog asks, the keys wait for its answer (the game itself goes
-// on, and its panel covers the cards that clicks could reach).
-bool DialogOpen() {
-  auto* table = PassPlay::LiveTable();
-  return table != nullptr && table::LeaveDialogOpen(*table);
+// The table of the card's scene.
+PassPlay* TableOf(const engine::Component& c) {
+  engine::Scene* scene = c.object().scene();
+  return scene != nullptr ? dynamic_cast<PassPlay*>(scene->controller()) : nullptr;
 }
 }  // namespace
 
 void CardMgr::onPointerClick() {
-  if (sceneName != table::kTableSceneName || !PassPlay::readyForCardClick) return;
-  if (ComputerIsPlaying()) return;
+  PassPlay* table = TableOf(*this);
+  if (sceneName != table::kTableSceneName || table == nullptr) return;
+  table::TableState& t = table->state();
+  // While the computer plays the controlling side, no person may move for it.
+  if (!t.readyForCardClick || table->ComputerControls()) return;
   const int touched = DeckPositionFromName(object().name());
 
-  if (PassPlay::currentStep == "Step08DrawACard") {
+  using table::Step;
+  if (t.currentStep == Step::DrawACard) {
     cardClickedOn = touched;
-    nextCardInDeck = PassPlay::lastCardDrawnFromStack + 1;
-    if (cardClickedOn == PassPlay::currentCardInDiscardStack) {
-      PassPlay::actionMethod = true;
-      PassPlay::currentStep = "Step11MoveDiscardToActive";
-    }
+    nextCardInDeck = t.lastCardDrawnFromStack + 1;
+    if (cardClickedOn == t.currentCardInDiscardStack) t.Go(Step::MoveDiscardToActive, true);
     if (cardClickedOn == nextCardInDeck) {
-      PassPlay::readyForCardClick = false;
-      PassPlay::currentStep = "Step09MoveDrawToActive";
+      t.readyForCardClick = false;
+      t.currentStep = Step::MoveDrawToActive;
     }
   }
-  if (PassPlay::currentStep == "Step12PlayOrDiscardACard") {
-    PassPlay::chosenCard = touched;
-    PassPlay::readyForCardClick = false;
-    PassPlay::actionMethod = true;
-    PassPlay::currentStep = "Step14PlaceActiveInSlot";
+  if (t.currentStep == Step::PlayOrDiscardACard) {
+    t.chosenCard = touched;
+    t.readyForCardClick = false;
+    t.Go(Step::PlaceActiveInSlot, true);
   }
 }
 
 void CardMgr::update() {
   if (!engine::Input::keyDown(engine::Key::Space)) return;
-  if (ComputerIsPlaying() || DialogOpen()) return;
-  if (PassPlay::currentStep == "Step08DrawACard") {
-    PassPlay::readyForCardClick = false;
-    PassPlay::currentStep = "Step09MoveDrawToActive";
+  PassPlay* table = TableOf(*this);
+  // While the leave dialog asks, the keys wait for its answer (the game itself goes
+  // on, and its panel covers the cards that clicks could reach).
+  if (table == nullptr || table->ComputerControls() || table::LeaveDialogOpen(*table)) return;
+  table::TableState& t = table->state();
+  using table::Step;
+  if (t.currentStep == Step::DrawACard) {
+    t.readyForCardClick = false;
+    t.currentStep = Step::MoveDrawToActive;
   }
-  if (PassPlay::currentStep == "Step12PlayOrDiscardACard")
-    PassPlay::currentStep = "Step13MoveActiveToDiscard";
+  if (t.currentStep == Step::PlayOrDiscardACard) t.currentStep = Step::MoveActiveToDiscard;
 }
 
 void ActionPassPlayButton::ClickActionButton() {
-  if (ComputerIsPlaying()) return;
-  if (PassPlay::currentStep == "Step02StartGame") PassPlay::currentStep = "Step03PrepareToDeal";
-  if (PassPlay::currentStep == "Step12PlayOrDiscardACard")
-    PassPlay::currentStep = "Step13MoveActiveToDiscard";
+  PassPlay* table = TableOf(*this);
+  if (table == nullptr || table->ComputerControls()) return;
+  table::TableState& t = table->state();
+  using table::Step;
+  if (t.currentStep == Step::StartGame) t.currentStep = Step::PrepareToDeal;
+  if (t.currentStep == Step::PlayOrDiscardACard) t.currentStep = Step::MoveActiveToDiscard;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 #include "art/CardArt.h"
 #include "engine/Engine.h"
@@ -82,25 +83,20 @@ Object* MakeButton(Object* parent, const char* name, const char* textName, const
   return o;
 }
 
-}  // namespace
-
-void buildTableScene(engine::Scene& scene) {
-  art::defineSprites();
-  Object& root = scene.root();
-  auto& pp = root.addComponent<PassPlay>();
-  scene.setController(&pp);
-
-  // Images the table chooses from.
+// The images the table chooses from: card faces, backs and cloths.
+void BindImages(PassPlay& pp) {
   for (int c = 1; c <= 52; ++c) pp.CardImages[c] = art::cardFace(c);
   for (int i = 0; i <= 5; ++i) {
     pp.BackImages[i] = art::cardBack(i);
     pp.FieldImages[i] = art::tableCloth(i);
   }
   pp.blankCardImage = art::blankCard();
+}
 
-  const float cw = art::kCardWidth, ch = art::kCardHeight;
+// The cloth, the two players' areas and the lines of text above the rows.
+void AddClothAndPlayers(engine::Scene& scene, PassPlay& pp) {
+  Object& root = scene.root();
   const float canvasW = engine::Engine::kCanvasWidth, canvasH = engine::Engine::kCanvasHeight;
-
   // Cloth first, so everything else is drawn over it. It catches no clicks.
   pp.GameFieldImage = Picture(&root, "GameFieldImage", 0, 0, canvasW, canvasH, art::tableCloth(2));
   pp.GameFieldImage->setRaycastTarget(false);
@@ -118,10 +114,13 @@ void buildTableScene(engine::Scene& scene) {
                           false, engine::Align::Left);
   // The counter line is a debugging aid.
   pp.DebugText->object().setActive(platform::debugMode());
+}
 
-  // Slot markers, behind the cards: each carries its slot's number and lies where
-  // the slot's card belongs (SlotMarkers moves them, bringing them to the front of
-  // their own group only).
+// Slot markers, behind the cards: each carries its slot's number and lies where the
+// slot's card belongs (SlotMarkers moves them, bringing them to the front of their
+// own group only).
+void AddSlotMarkers(Object& root, PassPlay& pp) {
+  const float cw = art::kCardWidth, ch = art::kCardHeight;
   Object* markers = addNode(&root, "SlotMarkers", 0, 0, 0, 0);
   auto slotMarker = [&](const char* prefix, int s) {
     char name[16];
@@ -135,8 +134,12 @@ void buildTableScene(engine::Scene& scene) {
   for (int s = 0; s < PassPlay::kSlots; ++s) pp.HostSlots[s] = slotMarker("HostSlots", s);
   for (int s = 0; s < PassPlay::kSlots; ++s) pp.GuestSlots[s] = slotMarker("GuestSlots", s);
   root.addComponent<SlotMarkers>();
+}
 
-  // The three piles and their captions.
+// The three piles with their captions, and the four cards of the wild rank fanned
+// left of them.
+void AddPilesAndWildCards(Object& root, PassPlay& pp) {
+  const float cw = art::kCardWidth, ch = art::kCardHeight;
   pp.DrawImage =
       Picture(&root, "DrawImage", pp.drawPositionX, pp.drawPositionY, cw, ch, art::blankCard());
   pp.ActiveImage = Picture(&root, "ActiveImage", pp.activePositionX, pp.activePositionY, cw, ch,
@@ -150,7 +153,6 @@ void buildTableScene(engine::Scene& scene) {
   addLabel(&root, "DiscardCaption", pp.discardPositionX, -500, 120, 26, 20, kCream)
       ->setText("Discard");
 
-  // The four cards of the wild rank, fanned left of the piles.
   addLabel(&root, "WildCardCaption", -270, -330, 200, 26, 20, kCream)->setText("Wild Cards");
   engine::Image** wild[] = {&pp.WildCard1, &pp.WildCard2, &pp.WildCard3, &pp.WildCard4};
   const char* wildNames[] = {"WildCard1", "WildCard2", "WildCard3", "WildCard4"};
@@ -158,8 +160,12 @@ void buildTableScene(engine::Scene& scene) {
     *wild[i] = Picture(&root, wildNames[i], -345 + 50 * i, -400, cw * 0.5f, ch * 0.5f, 0);
     (*wild[i])->setRaycastTarget(false);
   }
+}
 
-  // Card views, one per deck position: "Card01" to "Card52".
+// The card views, one per deck position ("Card01" to "Card52"), and the keyboard's
+// focus ring over them.
+void AddCardViews(Object& root, PassPlay& pp) {
+  const float cw = art::kCardWidth, ch = art::kCardHeight;
   Object* cards = addNode(&root, "Cards", 0, 0, 0, 0);
   for (int k = 1; k <= 52; ++k) {
     char name[8];
@@ -172,12 +178,14 @@ void buildTableScene(engine::Scene& scene) {
     view->addComponent<CardMgr>();
     pp.CardLabels[k] = addLabel(view, "CardLabel", 0, -ch / 2 - 14, cw, 24, 18, kWhite);
   }
-  // The keyboard's focus ring, over the cards and under the panels.
+  // Over the cards and under the panels.
   engine::Image* ring = Picture(&root, "FocusRing", 0, 0, cw + 18, ch + 18, art::focusRing());
   ring->setRaycastTarget(false);
   root.addComponent<TableKeyboard>().ring = &ring->object();
+}
 
-  // The action button and the hint line.
+// The action button, the Leave button and the hint line under them.
+void AddButtonsAndHintLine(Object& root, PassPlay& pp) {
   pp.ActionButtonObject = addNode(&root, "ActionButtonObject", 0, -548, 300, 66);
   pp.ActionButtonObject->addComponent<engine::Image>().setSprite(art::button());
   pp.ActionButton = &pp.ActionButtonObject->addComponent<engine::Button>();
@@ -193,8 +201,11 @@ void buildTableScene(engine::Scene& scene) {
 
   pp.MessageText = addLabel(&root, "MessageText", 0, -603, 780, 30, 21, kCream);
   pp.MessageText->object().addComponent<engine::FadeGroup>().setAlpha(0);
+}
 
-  // Announcements and dialogs, drawn over the table.
+// The won hand's and the won game's announcements, the game's fireworks around the
+// latter's panel.
+void AddAnnouncements(Object& root, PassPlay& pp) {
   pp.WinHandScreen =
       Panel(&root, "WinHandScreen", 40, 620, 300, "WinHandText", &pp.WinHandText, 44);
   pp.WinGameScreen =
@@ -212,6 +223,10 @@ void buildTableScene(engine::Scene& scene) {
     *fireworks[i] = &fw->addComponent<engine::ParticleEffect>();
     (*fireworks[i])->setSeed(fireworkSeeds[i]);
   }
+}
+
+// The leave dialog, the panel shown while leaving, and the error panel.
+void AddDialogs(Object& root, PassPlay& pp) {
   pp.LeaveGameScreen = Panel(&root, "LeaveGameScreen", 40, 600, 320, "LeaveGameText", nullptr, 36);
   Object* leaveText = pp.LeaveGameScreen->find("LeaveGameText");
   leaveText->setLocalPosition({0, 60, 0});
@@ -227,11 +242,33 @@ void buildTableScene(engine::Scene& scene) {
       ->getComponent<engine::Text>()
       ->setText("Leaving The Game ...");
   pp.ErrorScreen = Panel(&root, "ErrorScreen", 40, 600, 240, "ErrorText", nullptr, 30);
+}
+
+}  // namespace
+
+void buildTableScene(engine::Scene& scene, std::shared_ptr<TableState> state) {
+  art::defineSprites();
+  Object& root = scene.root();
+  auto& pp = root.addComponent<PassPlay>();
+  pp.setState(std::move(state));
+  scene.setController(&pp);
+
+  // In drawing order: each part is drawn over the ones before it.
+  BindImages(pp);
+  AddClothAndPlayers(scene, pp);
+  AddSlotMarkers(root, pp);
+  AddPilesAndWildCards(root, pp);
+  AddCardViews(root, pp);
+  AddButtonsAndHintLine(root, pp);
+  AddAnnouncements(root, pp);
+  AddDialogs(root, pp);
   addUnsavedNotice(&root);
 }
 
-void registerTableScene(engine::Engine& engine) {
-  engine.registerScene(kTableSceneNumber, kTableSceneName, buildTableScene);
+void registerTableScene(engine::Engine& engine, std::shared_ptr<TableState> state) {
+  if (state == nullptr) state = std::make_shared<TableState>();
+  engine.registerScene(kTableSceneNumber, kTableSceneName,
+                       [state](engine::Scene& scene) { buildTableScene(scene, state); });
 }
 
 }  // namespace table

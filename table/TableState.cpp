@@ -1,4 +1,4 @@
-// The class-level table state and its report for the automation driver.
+// The table of the active scene, and the table state as the automation driver reports it.
 #include "engine/Engine.h"
 #include "engine/Json.h"
 #include "engine/Scene.h"
@@ -6,36 +6,6 @@
 #include "platform/Ads.h"
 #include "scores/ScoreStore.h"
 #include "table/PassPlay.h"
-
-std::array<int, PassPlay::kDeckSize> PassPlay::myDeck{};
-std::array<std::string, PassPlay::kDeckSize> PassPlay::myDeckStatus;
-std::array<bool, PassPlay::kDeckSize> PassPlay::CardFaceUp{};
-std::array<int, PassPlay::kSlots> PassPlay::HostCard{}, PassPlay::ClientCard{};
-std::array<bool, PassPlay::kSlots> PassPlay::HostFaceUp{}, PassPlay::ClientFaceUp{};
-std::array<int, PassPlay::kSlots> PassPlay::HostCardFaceValue{}, PassPlay::ClientCardFaceValue{};
-std::array<int, PassPlay::kSlots> PassPlay::newHostCard{}, PassPlay::newClientCard{};
-std::array<int, PassPlay::kSlots> PassPlay::newHostCardFaceValue{},
-    PassPlay::newClientCardFaceValue{};
-std::array<bool, PassPlay::kDeckSize> PassPlay::newCardFaceUp{};
-
-int PassPlay::lastCardDrawnFromStack = 0;
-int PassPlay::currentCardInActiveSlot = 0;
-int PassPlay::currentCardInDiscardStack = 0;
-int PassPlay::chosenCard = 0;
-int PassPlay::controllingPlayer = 1;
-int PassPlay::startingPlayer = 1;
-bool PassPlay::readyForCardClick = false;
-int PassPlay::priorLastCardDrawnFromStack = 0;
-int PassPlay::priorCurrentCardInDiscardStack = 0;
-int PassPlay::priorCurrentCardInActiveSlot = 0;
-int PassPlay::playerNumber = 0;
-
-bool PassPlay::isComputer = false;
-bool PassPlay::isComputerEasy = false;
-bool PassPlay::isComputerMedium = false;
-bool PassPlay::isComputerHard = false;
-std::string PassPlay::currentStep;
-bool PassPlay::actionMethod = false;
 
 PassPlay* PassPlay::LiveTable() {
   engine::Engine* engine = engine::Engine::instanceOrNull();
@@ -47,36 +17,48 @@ PassPlay::PassPlay() = default;
 PassPlay::~PassPlay() = default;
 
 void PassPlay::writeState(engine::Json& out) const {
-  out["currentStep"] = currentStep;
-  out["actionMethod"] = actionMethod;
-  out["lastCurrentStep"] = lastCurrentStep;
+  const table::TableState& t = state();
+  const table::Side& p1 = t.side(1);
+  const table::Side& p2 = t.side(2);
+  // The deck's three columns by position, and the sides' rows by slot.
+  std::array<int, kDeckSize> cards{};
+  std::array<std::string, kDeckSize> statuses;
+  std::array<bool, kDeckSize> faceUp{};
+  for (int k = 0; k < kDeckSize; ++k) {
+    cards[k] = t.deck[k].card;
+    statuses[k] = table::StatusText(t.deck[k].place);
+    faceUp[k] = t.deck[k].faceUp;
+  }
+  out["currentStep"] = std::string(table::StepName(t.currentStep));
+  out["actionMethod"] = t.actionMethod;
+  out["lastCurrentStep"] = std::string(table::StepName(lastCurrentStep));
   out["readyForUpdate"] = readyForUpdate;
-  out["controllingPlayer"] = controllingPlayer;
-  out["startingPlayer"] = startingPlayer;
-  out["player1Name"] = player1Name;
-  out["player2Name"] = player2Name;
-  out["player1Score"] = player1Score;
-  out["player2Score"] = player2Score;
-  out["isComputer"] = isComputer;
-  out["isComputerEasy"] = isComputerEasy;
-  out["isComputerMedium"] = isComputerMedium;
-  out["isComputerHard"] = isComputerHard;
+  out["controllingPlayer"] = t.controllingPlayer;
+  out["startingPlayer"] = t.startingPlayer;
+  out["player1Name"] = p1.name;
+  out["player2Name"] = p2.name;
+  out["player1Score"] = p1.score;
+  out["player2Score"] = p2.score;
+  out["isComputer"] = t.isComputer;
+  out["isComputerEasy"] = t.computerLevel == ComputerLevel::Easy;
+  out["isComputerMedium"] = t.computerLevel == ComputerLevel::Medium;
+  out["isComputerHard"] = t.computerLevel == ComputerLevel::Hard;
   out["totalCardsInDeck"] = totalCardsInDeck;
-  out["lastCardDrawnFromStack"] = lastCardDrawnFromStack;
-  out["currentCardInActiveSlot"] = currentCardInActiveSlot;
-  out["currentCardInDiscardStack"] = currentCardInDiscardStack;
-  out["chosenCard"] = chosenCard;
-  out["readyForCardClick"] = readyForCardClick;
+  out["lastCardDrawnFromStack"] = t.lastCardDrawnFromStack;
+  out["currentCardInActiveSlot"] = t.currentCardInActiveSlot;
+  out["currentCardInDiscardStack"] = t.currentCardInDiscardStack;
+  out["chosenCard"] = t.chosenCard;
+  out["readyForCardClick"] = t.readyForCardClick;
   out["numberOfCardsPlayed"] = numberOfCardsPlayed;
-  out["myDeck"] = myDeck;
-  out["myDeckStatus"] = myDeckStatus;
-  out["CardFaceUp"] = CardFaceUp;
-  out["HostCard"] = HostCard;
-  out["ClientCard"] = ClientCard;
-  out["HostFaceUp"] = HostFaceUp;
-  out["ClientFaceUp"] = ClientFaceUp;
-  out["HostCardFaceValue"] = HostCardFaceValue;
-  out["ClientCardFaceValue"] = ClientCardFaceValue;
+  out["myDeck"] = cards;
+  out["myDeckStatus"] = statuses;
+  out["CardFaceUp"] = faceUp;
+  out["HostCard"] = p1.card;
+  out["ClientCard"] = p2.card;
+  out["HostFaceUp"] = p1.faceUp;
+  out["ClientFaceUp"] = p2.faceUp;
+  out["HostCardFaceValue"] = p1.faceValue;
+  out["ClientCardFaceValue"] = p2.faceValue;
   out["selectedWildCard"] = selectedWildCard;
   out["selectedBackColor"] = selectedBackColor;
   out["selectedFieldColor"] = selectedFieldColor;

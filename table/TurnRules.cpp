@@ -2,8 +2,6 @@
 // slots as often as the rules allow, each placement lifting the slot's card out as
 // the new active card, and end with a discard. Each step changes the table state at
 // once and starts the sequence that shows the move.
-#include <cstdio>
-
 #include "engine/Object.h"
 #include "engine/Widgets.h"
 #include "table/PassPlay.h"
@@ -19,119 +17,100 @@ bool PassPlay::Fits(int faceValue, int slot) const {
 }
 
 void PassPlay::Step09MoveDrawToActive() {
-  // Not gated: it renames its own step at once.
-  Debug("PassPlay-Step09MoveDrawToActive");
-  if (lastCardDrawnFromStack >= totalCardsInDeck) {
+  table::TableState& t = state();
+  if (t.lastCardDrawnFromStack >= totalCardsInDeck) {
     // Every turn starts with a full draw pile; a draw that finds it empty anyway
     // goes back to waiting instead of taking a card that is not there.
-    currentStep = "Step08DrawACard";
-    readyForCardClick = true;
+    t.currentStep = Step::DrawACard;
+    t.readyForCardClick = true;
     return;
   }
   SetStatus(StatusText, "Drawing A New Card To Play");
-  const int k = ++lastCardDrawnFromStack;
-  myDeckStatus[k] = "ActiveSlot";
-  currentCardInActiveSlot = k;
-  CardFaceUp[k] = true;
-  currentStep = "Step09MoveDrawToActiveChecking";
-  startSequence(Step09PerformMoveDrawCardToActive(k, controllingPlayer));
+  const int k = ++t.lastCardDrawnFromStack;
+  t.deck[k].place = table::kActive;
+  t.deck[k].faceUp = true;
+  t.currentCardInActiveSlot = k;
+  t.currentStep = Step::MoveDrawToActiveChecking;
+  startSequence(Step09PerformMoveDrawCardToActive(k, t.controllingPlayer));
 }
 
 void PassPlay::Step11MoveDiscardToActive() {
-  if (!actionMethod) return;
-  actionMethod = false;
-  Debug("PassPlay-Step11MoveDiscardToActive");
-  const int k = currentCardInDiscardStack;
+  table::TableState& t = state();
+  const int k = t.currentCardInDiscardStack;
   if (k == 0) {
     // Nothing lies on the discard pile: back to the choice.
-    currentStep = "Step08DrawACard";
-    readyForCardClick = true;
+    t.currentStep = Step::DrawACard;
+    t.readyForCardClick = true;
     return;
   }
   SetStatus(StatusText, "Putting Discarded Card Back Into Play");
-  myDeckStatus[k] = "ActiveSlot";
-  currentCardInDiscardStack = 0;
-  currentCardInActiveSlot = k;
-  CardFaceUp[k] = true;
-  startSequence(Step11PerformMoveDiscardToActiveClient(k, controllingPlayer));
+  t.deck[k].place = table::kActive;
+  t.deck[k].faceUp = true;
+  t.currentCardInDiscardStack = 0;
+  t.currentCardInActiveSlot = k;
+  startSequence(Step11PerformMoveDiscardToActiveClient(k, t.controllingPlayer));
 }
 
 void PassPlay::Step10RaiseActiveCard() {
-  if (!actionMethod) return;
-  actionMethod = false;
-  Debug("PassPlay-Step10RaiseActiveCard");
-  startSequence(Step10PerformRaiseActiveCard(currentCardInActiveSlot, controllingPlayer));
+  const table::TableState& t = state();
+  startSequence(Step10PerformRaiseActiveCard(t.currentCardInActiveSlot, t.controllingPlayer));
 }
 
 void PassPlay::Step14PlaceActiveInSlot() {
-  if (!actionMethod) return;
-  actionMethod = false;
-  Debug("PassPlay-Step14PlaceActiveInSlot");
+  table::TableState& t = state();
   SetStatus(StatusText, "Putting Active Card Into A Slot");
-
-  const bool host = controllingPlayer == 1;
-  auto& cards = host ? HostCard : ClientCard;
-  auto& faceUp = host ? HostFaceUp : ClientFaceUp;
-  auto& faceValues = host ? HostCardFaceValue : ClientCardFaceValue;
+  table::Side& side = t.controlling();
 
   int slot = 0;
   for (int s = 1; s <= 10; ++s)
-    if (cards[s] != 0 && cards[s] == chosenCard) slot = s;
+    if (side.card[s] != 0 && side.card[s] == t.chosenCard) slot = s;
 
-  const int a = currentCardInActiveSlot;
-  const int activeValue = a != 0 ? CardFaceValue[myDeck[a]] : 0;
+  const int a = t.currentCardInActiveSlot;
+  const int activeValue = a != 0 ? t.FaceValue(a) : 0;
   if (a == 0 || !Fits(activeValue, slot)) {
     SetStatus(StatusText, "Either Play The Active Card Or Discard It");
-    currentStep = "Step12PlayOrDiscardACard";
-    readyForCardClick = true;
+    t.currentStep = Step::PlayOrDiscardACard;
+    t.readyForCardClick = true;
     return;
   }
 
-  const int c = chosenCard;
-  char status[24];
-  std::snprintf(status, sizeof status, "%s%02d", host ? "HostSlot" : "ClientSlot", slot);
-  myDeckStatus[a] = status;
-  myDeckStatus[c] = "ActiveSlot";
-  const bool slotCardFaceUp = CardFaceUp[c];
-  currentCardInActiveSlot = c;
-  cards[slot] = a;
-  CardFaceUp[c] = true;
-  faceUp[slot] = true;
-  faceValues[slot] = activeValue;
-  startSequence(Step14PerformSwapActiveAndSlot(a, c, slot, controllingPlayer, slotCardFaceUp));
+  const int c = t.chosenCard;
+  t.deck[a].place = table::CardPlace::InSlot(t.controllingPlayer, slot);
+  t.deck[c].place = table::kActive;
+  const bool slotCardFaceUp = t.deck[c].faceUp;
+  t.currentCardInActiveSlot = c;
+  side.card[slot] = a;
+  t.deck[c].faceUp = true;
+  side.faceUp[slot] = true;
+  side.faceValue[slot] = activeValue;
+  startSequence(Step14PerformSwapActiveAndSlot(a, c, slot, t.controllingPlayer, slotCardFaceUp));
 }
 
 void PassPlay::Step15ReorderCards() {
-  if (!actionMethod) return;
-  actionMethod = false;
-  Debug("PassPlay-Step15ReorderCards");
+  table::TableState& t = state();
   SetStatus(StatusText, "");
   // Slot cards are drawn above every other view: player 2's above player 1's,
   // higher slots above lower ones.
-  for (int s = 1; s <= 10; ++s)
-    if (HostCard[s] != 0 && CardObjects[HostCard[s]] != nullptr)
-      CardObjects[HostCard[s]]->bringToFront();
-  for (int s = 1; s <= 10; ++s)
-    if (ClientCard[s] != 0 && CardObjects[ClientCard[s]] != nullptr)
-      CardObjects[ClientCard[s]]->bringToFront();
-  actionMethod = true;
-  currentStep = "Step16CheckForHandWinner";
+  for (const table::Side& side : t.sides)
+    for (int s = 1; s <= 10; ++s)
+      if (side.card[s] != 0 && CardObjects[side.card[s]] != nullptr)
+        CardObjects[side.card[s]]->bringToFront();
+  t.Go(Step::CheckForHandWinner, true);
 }
 
 void PassPlay::Step13MoveActiveToDiscard() {
-  if (!actionMethod) return;
-  actionMethod = false;
-  Debug("PassPlay-Step13MoveActiveToDiscard");
-  const int a = currentCardInActiveSlot;
+  table::TableState& t = state();
+  const int a = t.currentCardInActiveSlot;
   if (a == 0) {
     // No active card to discard (a stray key press): wait for the card again.
-    currentStep = "Step12PlayOrDiscardACard";
+    t.currentStep = Step::PlayOrDiscardACard;
     return;
   }
   SetStatus(StatusText, "Discarding The Active Card");
-  if (const int top = GetCardWithStatus("DiscardSlot"); top != 0) myDeckStatus[top] = "Discarded";
-  myDeckStatus[a] = "DiscardSlot";
-  currentCardInDiscardStack = a;
-  currentCardInActiveSlot = 0;
+  if (const int top = GetCardWithStatus(table::kDiscardTop); top != 0)
+    t.deck[top].place = table::kDiscarded;
+  t.deck[a].place = table::kDiscardTop;
+  t.currentCardInDiscardStack = a;
+  t.currentCardInActiveSlot = 0;
   startSequence(Step13PerformMoveActiveToDiscard(a));
 }

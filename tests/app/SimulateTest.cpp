@@ -211,8 +211,8 @@ const Fault kFaults[] = {
      [](TableProbe& t) { Utilities::OfflineGameResults(t.name(1), t.name(2), t.name(1)); },
      "wins for the winner"},
     {"StepWithoutHandler", "Step08ComputerDrawACard",
-     [](TableProbe& t) { t.setStep("Step08Lost"); },
-     "has not changed for more than 120 s of game time", "Step08Lost"},
+     [](TableProbe& t) { t.setStep("Step09MoveDrawToActiveChecking"); },
+     "has not changed for more than 120 s of game time", "Step09MoveDrawToActiveChecking"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Simulator, InjectedFault, ::testing::ValuesIn(kFaults),

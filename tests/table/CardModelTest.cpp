@@ -32,10 +32,10 @@ TEST_F(CardLookup, GetCardWithStatusTakesTheHighestPositionInPlay) {
   table().setStatus(17, "Discarded");
   table().setStatus(40, "ActiveSlot");
   table().setCardsInDeck(52);
-  EXPECT_EQ(t.GetCardWithStatus("Discarded"), 17);
-  EXPECT_EQ(t.GetCardWithStatus("DiscardSlot"), 0);
+  EXPECT_EQ(t.GetCardWithStatus(table::kDiscarded), 17);
+  EXPECT_EQ(t.GetCardWithStatus(table::kDiscardTop), 0);
   table().setCardsInDeck(30);  // positions above the deck in play are not looked at
-  EXPECT_EQ(t.GetCardWithStatus("ActiveSlot"), 0);
+  EXPECT_EQ(t.GetCardWithStatus(table::kActive), 0);
 }
 
 TEST_F(CardLookup, ObjectVisibleChangesOnlyWhatDiffers) {

@@ -7,22 +7,25 @@ namespace {
 constexpr int kWild = 11;  // Jack
 
 // Slot s holds the Clubs card of number s (deck position 13 + s with the plain
-// order myDeck[k] = k), face down, unless a case says otherwise.
+// order: position k holds card k), face down, unless a case says otherwise.
 struct Table {
-  std::array<int, PassPlay::kSlots> slots{};
+  table::TableState state;
+  table::Side& row = state.side(2);
   Table() {
-    for (int k = 1; k <= 52; ++k) {
-      PassPlay::myDeck[k] = k;
-      PassPlay::CardFaceUp[k] = false;
-    }
-    for (int s = 1; s <= 10; ++s) slots[s] = 13 + s;
+    for (int k = 1; k <= 52; ++k) state.deck[k] = {k, table::kDrawPile, false};
+    for (int s = 1; s <= 10; ++s) row.card[s] = 13 + s;
   }
   // Slot s shows its own number, face up.
-  void showsOwn(int s) { PassPlay::CardFaceUp[slots[s]] = true; }
+  void showsOwn(int s) { state.deck[row.card[s]].faceUp = true; }
   // Slot s shows a wild card (the Jack of Hearts, position 50), face up.
   void showsWild(int s) {
-    slots[s] = 50;
-    PassPlay::CardFaceUp[50] = true;
+    row.card[s] = 50;
+    state.deck[50].faceUp = true;
+  }
+  // The row with that many slots in play.
+  const table::Side& slots(int slotCount) {
+    row.score = 10 - slotCount;
+    return row;
   }
 };
 
@@ -49,12 +52,12 @@ TEST(Computer, TakesTheDiscardOnlyWhenItFitsAnOpenOrWildSlot) {
     Table t;
     if (c.slot5 == 1) t.showsOwn(5);
     if (c.slot5 == 2) t.showsWild(5);
-    EXPECT_EQ(PassPlay::ComputerTakesDiscard(kEasy, t.slots, c.slotCount, c.discard, kWild), c.easy)
+    const table::Side& row = t.slots(c.slotCount);
+    EXPECT_EQ(PassPlay::ComputerTakesDiscard(kEasy, t.state, row, c.discard, kWild), c.easy)
         << c.what;
-    EXPECT_EQ(PassPlay::ComputerTakesDiscard(kMedium, t.slots, c.slotCount, c.discard, kWild),
-              c.medium)
+    EXPECT_EQ(PassPlay::ComputerTakesDiscard(kMedium, t.state, row, c.discard, kWild), c.medium)
         << c.what;
-    EXPECT_EQ(PassPlay::ComputerTakesDiscard(kHard, t.slots, c.slotCount, c.discard, kWild), c.hard)
+    EXPECT_EQ(PassPlay::ComputerTakesDiscard(kHard, t.state, row, c.discard, kWild), c.hard)
         << c.what;
   }
 }
@@ -89,9 +92,9 @@ TEST(Computer, PlacesOnlyWhereItFitsAndWithinItsLimits) {
     Table t;
     for (int s : c.own) t.showsOwn(s);
     if (c.wildIn != 0) t.showsWild(c.wildIn);
-    EXPECT_EQ(
-        PassPlay::ComputerPlacementSlot(c.level, t.slots, c.slotCount, c.active, kWild, c.played),
-        c.expected)
+    EXPECT_EQ(PassPlay::ComputerPlacementSlot(c.level, t.state, t.slots(c.slotCount), c.active,
+                                              kWild, c.played),
+              c.expected)
         << c.what;
   }
 }

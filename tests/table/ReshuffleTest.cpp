@@ -163,7 +163,7 @@ TEST_F(Reshuffle, DiscardPileIsEmptyAndTheNextDrawTakesTheFirstReturnedCard) {
   Deal(0, 0, 1);
   EmptyTheDrawPile();
   RunReshuffle(true);
-  EXPECT_EQ(pp().GetCardWithStatus("DiscardSlot"), 0);
+  EXPECT_EQ(pp().GetCardWithStatus(table::kDiscardTop), 0);
   Tap("DiscardImage");  // no card lies there any more
   EXPECT_EQ(table().step(), "Step08DrawACard");
   table().setStep("Step11MoveDiscardToActive");

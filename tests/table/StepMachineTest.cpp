@@ -35,7 +35,8 @@ TEST_F(StepMachine, WaitingStepsAreHandedToTheComputerOnlyOnItsTurn) {
       {"Step12PlayOrDiscardACard", true, 2, "Step12ComputerPlayOrDiscardACard", true},
       {"Step12PlayOrDiscardACard", true, 1, "Step12PlayOrDiscardACard", false},
       {"Step12PlayOrDiscardACard", false, 2, "Step12PlayOrDiscardACard", false},
-      {"NoSuchStep", true, 2, "NoSuchStep", false},
+      // A step that waits for a sequence: neither served nor handed over.
+      {"Step09MoveDrawToActiveChecking", true, 2, "Step09MoveDrawToActiveChecking", false},
   };
   Open();
   for (const auto& c : cases) {

@@ -128,7 +128,8 @@ TEST_F(TableChecks, ReportTheFirstBrokenRule) {
        [](TableProbe& t) { t.setScore(t.controllingPlayer(), t.score(t.controllingPlayer()) + 1); },
        "won a hand without fitting cards in every slot"},
       {"a step nobody serves", "Step08ComputerDrawACard",
-       [](TableProbe& t) { t.setStep("Step08Lost"); },
+       // A step that waits for a sequence, with none under way.
+       [](TableProbe& t) { t.setStep("Step09MoveDrawToActiveChecking"); },
        "has not changed for more than 120 s of game time"},
   };
   for (const Case& c : cases) {

@@ -49,7 +49,7 @@ class TableFixture : public ::testing::Test {
   void Open() {
     engine_.reset();  // one engine at a time
     engine_ = std::make_unique<engine::Engine>(engine::createHeadlessBackend());
-    table::registerTableScene(*engine_);
+    table::registerTableScene(*engine_, shared_);
     engine_->loadScene(table::kTableSceneNumber);
     engine_->runFrame();
   }
@@ -58,7 +58,8 @@ class TableFixture : public ::testing::Test {
   // The state of the open table.
   TableProbe table() {
     engine::Scene* scene = engine_ != nullptr ? engine_->activeScene() : nullptr;
-    return TableProbe(scene != nullptr ? dynamic_cast<PassPlay*>(scene->controller()) : nullptr);
+    return TableProbe(scene != nullptr ? dynamic_cast<PassPlay*>(scene->controller()) : nullptr,
+                      shared_.get());
   }
   engine::Object* obj(const std::string& name) { return engine_->activeScene()->findObject(name); }
   std::string text(const std::string& name) {
@@ -143,5 +144,7 @@ class TableFixture : public ::testing::Test {
   }
 
   std::unique_ptr<engine::Engine> engine_;
+  // What every visit to the table shares, as the game's one registration does.
+  std::shared_ptr<table::TableState> shared_ = std::make_shared<table::TableState>();
   std::string dir_;
 };

@@ -189,7 +189,7 @@ TEST_F(TurnRules, DiscardBuriesTheOldTopAndTakingTheDiscardEmptiesThePile) {
   }
   EXPECT_EQ(table().status(21), "Discarded");
   EXPECT_EQ(table().status(22), "DiscardSlot");
-  EXPECT_EQ(pp().GetCardWithStatus("DiscardSlot"), 22);
+  EXPECT_EQ(pp().GetCardWithStatus(table::kDiscardTop), 22);
   EXPECT_EQ(table().discardTop(), 22);
   EXPECT_EQ(table().active(), 0);
   EXPECT_FALSE(obj("ActionButtonObject")->visible());
@@ -198,7 +198,7 @@ TEST_F(TurnRules, DiscardBuriesTheOldTopAndTakingTheDiscardEmptiesThePile) {
   table().setGateOpen(true);
   Frames(1);
   EXPECT_EQ(text("StatusText"), "Putting Discarded Card Back Into Play");
-  EXPECT_EQ(pp().GetCardWithStatus("DiscardSlot"), 0);
+  EXPECT_EQ(pp().GetCardWithStatus(table::kDiscardTop), 0);
   EXPECT_EQ(table().discardTop(), 0);
   EXPECT_EQ(table().active(), 22);
   EXPECT_EQ(table().status(21), "Discarded");  // the one beneath stays out of play
