@@ -1,7 +1,8 @@
-// The table controller: owns the game on the table (deck, slots, piles, players,
-// mode, settings) and runs it as a machine of named steps, one step per frame.
-// Its member functions are spread over table/ (state, steps, rules) and board/
-// (the timed sequences that move the cards).
+// The table controller: runs the game on the table as a machine of named steps, one
+// step per frame, over the shared table::TableState (deck, sides, piles, turn, step),
+// and holds the visit's settings and the scene's objects. Its member functions are
+// spread over table/ (steps, rules, set-up) and table/board/ (the timed sequences
+// that move the cards), one file per topic.
 #pragma once
 
 #include <array>
@@ -201,7 +202,8 @@ class PassPlay : public engine::Component {
   // Every slot 1..10 - score of the player has received a fitting card this hand.
   bool HandCompleted(int player) const;
 
-  // ---- Board sequences.
+  // ---- Board sequences: deal and slot layout (table/board/Deal.cpp, SlotLayout.cpp),
+  // the hint line (table/board/Messages.cpp).
   engine::Sequence Step03PerformDealCards();
   engine::Sequence Step06DealCards();
   engine::Sequence Step06MoveCards(int slotNumber, int cardNumber, float destinationX,
@@ -215,7 +217,7 @@ class PassPlay : public engine::Component {
   engine::Sequence DisplayMessages();
   void DisplayDeck();
 
-  // Turn animations (board/TurnAnimations.cpp).
+  // Turn animations (table/board/TurnAnimations.cpp).
   engine::Sequence Step09PerformMoveDrawCardToActive(int cardToMove, int controllingPlayer);
   engine::Sequence Step10PerformRaiseActiveCard(int cardToRaise, int controllingPlayer);
   engine::Sequence Step11PerformMoveDiscardToActiveClient(int cardToMove, int controllingPlayer);
@@ -224,13 +226,13 @@ class PassPlay : public engine::Component {
                                                   int slotNumber, int controllingPlayer,
                                                   bool slotCardFaceUp);
 
-  // Celebrations and leaving (board/Celebrations.cpp).
+  // Celebrations and leaving (table/board/Celebrations.cpp).
   engine::Sequence Step16PerformFireworks(std::string handWinnerText);
   engine::Sequence Step17PerformFireworks(std::string winningText);
   engine::Sequence Step98LeaveTheRoomWait();
   engine::Sequence Step99LeaveTheGameWait();
 
-  // Reshuffle (board/Reshuffle.cpp).
+  // Reshuffle (table/board/Reshuffle.cpp).
   void ReShuffleTheCards();
   engine::Sequence PlaceReshuffled(bool player1Large);
   engine::Sequence PlaceReshuffled2(bool player1Large);
