@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Component.h"
@@ -50,8 +51,7 @@ class PassPlay : public engine::Component {
   // ---- Instance state, fresh for every visit to the table.
   int totalCardsInDeck = 0;
   int numberOfCardsPlayed = 0;
-  Step lastCurrentStep = Step::None;
-  bool lastCurrentStepSet = false;  // unset when the scene starts
+  std::optional<Step> lastCurrentStep;  // the step of the last frame; none before the first
   bool readyForUpdate = false;
 
   int selectedBackColor = 0;
@@ -76,7 +76,6 @@ class PassPlay : public engine::Component {
 
   bool inReshuffleMode = false;
   std::int32_t cardsInMotion = 0;
-  int cardsDiscarded = 0;
 
   // ---- Scene objects, bound by the scene builder.
   std::array<engine::Object*, kDeckSize> CardObjects{};

@@ -93,7 +93,6 @@ void PassPlay::Initialize() {
   SetText(PlayerScore, std::to_string(t.side(1).score));
   SetText(OpponentScore, std::to_string(t.side(2).score));
   FillSlotLayoutTables();
-  cardsDiscarded = 0;
 
   readyForUpdate = true;
   t.Go(Step::ReadyToStartGame, true);
@@ -228,7 +227,6 @@ void PassPlay::Step01ReadyToStartGame() {
   SetText(OpponentScore, std::to_string(t.side(2).score));
   SetText(StatusText, "Setting Up For A Game");
   totalCardsInDeck = 52;
-  cardsDiscarded = 0;
   ObjectVisible(WinHandScreen, false);
   ObjectVisible(WinGameScreen, false);
   ObjectVisible(LeaveGameScreen, false);

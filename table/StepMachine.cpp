@@ -76,9 +76,8 @@ void PassPlay::update() {
     DebugText->setText("Number Of Cards Played: " + std::to_string(numberOfCardsPlayed));
   }
 
-  if (!lastCurrentStepSet || t.currentStep != lastCurrentStep) {
+  if (t.currentStep != lastCurrentStep) {
     lastCurrentStep = t.currentStep;
-    lastCurrentStepSet = true;
     // The action button and the Space key name these two without opening the gate.
     if (t.currentStep == PrepareToDeal || t.currentStep == MoveActiveToDiscard)
       t.actionMethod = true;

@@ -31,7 +31,7 @@ void PassPlay::writeState(engine::Json& out) const {
   }
   out["currentStep"] = std::string(table::StepName(t.currentStep));
   out["actionMethod"] = t.actionMethod;
-  out["lastCurrentStep"] = std::string(table::StepName(lastCurrentStep));
+  out["lastCurrentStep"] = std::string(table::StepName(lastCurrentStep.value_or(Step::None)));
   out["readyForUpdate"] = readyForUpdate;
   out["controllingPlayer"] = t.controllingPlayer;
   out["startingPlayer"] = t.startingPlayer;
