@@ -259,8 +259,6 @@ Simulator::Simulator() : dataDir_(MakeTempDir()) {
 }
 
 Simulator::~Simulator() {
-  PassPlay::autoPlayer1 = false;
-  PassPlay::autoPlayer1Level = ComputerLevel::Medium;
   if (!dataDir_.empty()) {
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
@@ -286,13 +284,12 @@ bool Simulator::play(ComputerLevel p1, ComputerLevel p2, std::uint64_t seed, Sim
   // The fastest game speed: the same sequences and waits, fewer frames to run them.
   prefs.setInt("SpeedFactor", 5);
   table::nextSeating() = {kPlayer1Name, ""};
-  PassPlay::autoPlayer1 = true;
-  PassPlay::autoPlayer1Level = p1;
   platform::seedRandom(seed);
 
   bool left = false;
   engine::Engine engine(engine::createHeadlessBackend());
   auto tableState = std::make_shared<table::TableState>();
+  tableState->player1Computer = p1;
   table::registerTableScene(engine, tableState);
   engine.registerScene(1, "Launcher", [&left](engine::Scene&) { left = true; });
   engine.loadScene(table::kTableSceneNumber);

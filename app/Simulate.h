@@ -63,7 +63,7 @@ std::uint64_t gameSeedFor(std::uint64_t runSeed, ComputerLevel p1, ComputerLevel
 class Simulator {
  public:
   Simulator();   // a private data directory, removed by the destructor
-  ~Simulator();  // puts back the switches it set on the table
+  ~Simulator();  // removes its data directory
   Simulator(const Simulator&) = delete;
   Simulator& operator=(const Simulator&) = delete;
 

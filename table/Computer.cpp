@@ -4,9 +4,6 @@
 #include "platform/Log.h"
 #include "table/PassPlay.h"
 
-bool PassPlay::autoPlayer1 = false;
-ComputerLevel PassPlay::autoPlayer1Level = ComputerLevel::Medium;
-
 namespace {
 bool IsWild(const table::TableState& t, int slotCard, int wildCard) {
   return slotCard != 0 && t.FaceValue(slotCard) == wildCard;
@@ -19,8 +16,8 @@ bool PassPlay::ComputerControls(ComputerLevel* level) const {
   if (t.isComputer && t.controllingPlayer == 2) {
     // With no level set yet the computer plays as Medium does.
     l = t.computerLevel.value_or(ComputerLevel::Medium);
-  } else if (autoPlayer1 && t.controllingPlayer == 1) {
-    l = autoPlayer1Level;
+  } else if (t.player1Computer && t.controllingPlayer == 1) {
+    l = *t.player1Computer;
   } else {
     return false;
   }

@@ -182,9 +182,6 @@ class PassPlay : public engine::Component {
   static PassPlay* LiveTable();
   // Which level plays the controlling side now; false when a person plays it.
   bool ComputerControls(ComputerLevel* level = nullptr) const;
-  // A process-wide switch for the simulator: player 1 is played by the computer too.
-  static bool autoPlayer1;
-  static ComputerLevel autoPlayer1Level;
 
   // ---- Hand end, game end and leaving (table/HandEnd.cpp).
   void Step16CheckForHandWinner();

@@ -127,6 +127,9 @@ struct TableState {
 
   bool isComputer = false;                     // player 2 is the computer
   std::optional<ComputerLevel> computerLevel;  // its level, once one was set
+  // Player 1 is played by the computer too, at this level (the simulator's games);
+  // set by whoever registers the table scene.
+  std::optional<ComputerLevel> player1Computer;
 
   Step currentStep = Step::None;
   bool actionMethod = false;  // the step gate: a gated handler works once

@@ -369,11 +369,10 @@ TEST_F(HandEnd, LeavingTheRoomWaitsSevenSecondsOfGameTime) {
 TEST_F(HandEnd, WholeGamePlaysToTheLauncher) {
   std::ofstream(dir_ + "/hand8.txt") << "\n";
   prefs().setString("ComputerDifficulty", "Hard");
-  PassPlay::autoPlayer1 = true;
+  shared_->player1Computer = ComputerLevel::Medium;
   Open();
   RegisterLauncher();
   const int frames = FramesUntil([&] { return SceneNumber() == 1; }, 400000);
-  PassPlay::autoPlayer1 = false;
   ASSERT_GE(frames, 0) << table().step();
   EXPECT_EQ(Utilities::GetScore("Ann") + Utilities::GetScore("Hard Computer"), 1);
   EXPECT_EQ(Utilities::GetLoss("Ann") + Utilities::GetLoss("Hard Computer"), 1);

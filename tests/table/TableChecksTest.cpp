@@ -12,11 +12,6 @@ namespace {
 
 class TableChecks : public TableFixture {
  protected:
-  void TearDown() override {
-    PassPlay::autoPlayer1 = false;
-    TableFixture::TearDown();
-  }
-
   // A game from 8:8 hands ("hand8.txt"), so that it ends in a few hands: against the
   // Hard computer, player 1 played by the computer too; or pass and play.
   void OpenNearTheEnd(bool computers) {
@@ -24,7 +19,7 @@ class TableChecks : public TableFixture {
     platform::setPrefs(platform::PreferenceStore::inMemory());  // no save of an earlier game
     prefs().setString("LocalPlayType", computers ? "" : "PassAndPlay");
     prefs().setString("ComputerDifficulty", computers ? "Hard" : "");
-    PassPlay::autoPlayer1 = computers;
+    shared_->player1Computer = computers ? std::optional(ComputerLevel::Medium) : std::nullopt;
     Open();
     RegisterLauncher();
   }
