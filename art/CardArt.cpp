@@ -28,11 +28,15 @@ SpriteId ensure(const std::string& name) {
 
 }  // namespace
 
+void redefineCardFaces() {
+  for (int id = 1; id <= 52; ++id)
+    Sprites::define(cardName(id), [id](engine::Painter& p) { paintCardFace(p, id); });
+}
+
 void defineSprites() {
   // Defining again would only make every renderer repaint what it has.
   if (Sprites::find("solid") != 0) return;
-  for (int id = 1; id <= 52; ++id)
-    Sprites::define(cardName(id), [id](engine::Painter& p) { paintCardFace(p, id); });
+  redefineCardFaces();
   for (int c = 1; c <= 5; ++c) {
     Sprites::define("back-" + std::to_string(c), [c](engine::Painter& p) { paintCardBack(p, c); });
     Sprites::define("cloth-" + std::to_string(c),

@@ -12,6 +12,8 @@ inline constexpr float kCardHeight = 162;
 
 // Registers every sprite below with the engine; safe to call more than once.
 void defineSprites();
+// Defines the 52 faces again, so every renderer repaints them (after a change of deck).
+void redefineCardFaces();
 
 engine::SpriteId cardFace(int cardId);  // 1 to 52: Spades, Clubs, Diamonds, Hearts; Ace..King
 engine::SpriteId cardBack(int color);   // 1 Blue, 2 Gray, 3 Green, 4 Purple, 5 Red (0 = Blue)

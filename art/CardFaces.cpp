@@ -6,6 +6,7 @@
 
 #include "art/ArtPaint.h"
 #include "art/CardArt.h"
+#include "art/Decks.h"
 #include "art/Suits.h"
 
 namespace art {
@@ -192,6 +193,13 @@ void paintSmallFace(Painter& p, const Frame& f, int rank, Suit suit, Color ink, 
 
 void paintCardFace(Painter& p, int cardId) {
   cardId = std::clamp(cardId, 1, 52);
+  if (const Deck* deck = cardDeck()) {
+    // The deck's own card, its border and corners included, in the card's place.
+    Frame f(p);
+    if (p.svgElement(deck->file, cardElement(*deck, cardId), f.ox, f.oy, kCardWidth * f.s,
+                     kCardHeight * f.s))
+      return;
+  }
   Suit suit = static_cast<Suit>((cardId - 1) / 13);
   int rank = (cardId - 1) % 13 + 1;
   bool red = suit == Suit::Diamonds || suit == Suit::Hearts;

@@ -40,6 +40,14 @@ class Painter {
   // left/centre/right on x. upsideDown turns the text 180 degrees about (x, y).
   virtual void text(std::string_view utf8, float x, float y, float pixelSize, Color c,
                     TextAlign align, bool bold, bool upsideDown = false) = 0;
+  // Draws the element of that id from an SVG (or gzipped SVG) file, scaled to fit the
+  // rectangle and centred in it. False when it was not drawn (no SVG renderer, a file
+  // that cannot be read, no such element): the caller paints something of its own.
+  virtual bool svgElement(const std::string& file, const std::string& element, float x, float y,
+                          float w, float h) {
+    (void)file, (void)element, (void)x, (void)y, (void)w, (void)h;
+    return false;
+  }
 };
 
 using PaintFn = std::function<void(Painter&)>;

@@ -45,10 +45,11 @@ constexpr std::array<ScreenEntry, 10> kScreens{{
     {"Complete Screen", &Launcher::CompleteScreenObject},
     {"How To Play Screen", &Launcher::HowToPlayScreenObject},
 }};
-constexpr std::array<ScreenEntry, 6> kSettingScreens{{
+constexpr std::array<ScreenEntry, 7> kSettingScreens{{
     {"Privacy Screen", &Launcher::PrivacyScreenObject},
     {"Field Color Screen", &Launcher::FieldColorScreenObject},
     {"Card Background Screen", &Launcher::CardBackgroundScreenObject},
+    {"Card Deck Screen", &Launcher::CardDeckScreenObject},
     {"Wild Card Screen", &Launcher::WildCardScreenObject},
     {"Adjust Speed Screen", &Launcher::AdjustSpeedScreenObject},
     {"Backup Place Screen", &Launcher::BackupPlaceScreenObject},

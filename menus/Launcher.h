@@ -63,6 +63,9 @@ class Launcher : public engine::Component {
   engine::Object* PrivacyScreenObject = nullptr;
   engine::Object* FieldColorScreenObject = nullptr;
   engine::Object* CardBackgroundScreenObject = nullptr;
+  engine::Object* CardDeckScreenObject = nullptr;
+  engine::Text* CardDeckNameText = nullptr;   // the deck shown: "Standard", "Built-in"
+  engine::Text* CardDeckCountText = nullptr;  // "2 of 41"
   engine::Object* WildCardScreenObject = nullptr;
   engine::Object* AdjustSpeedScreenObject = nullptr;
 
@@ -231,6 +234,10 @@ class Launcher : public engine::Component {
   void ChooseCardBack(const std::string& selection);
   void OpenFieldColorScreen();
   void ChooseFieldColor(const std::string& selection);
+  // The card faces: the built-in ones or an installed deck, one step back or on.
+  void OpenCardDeckScreen();
+  void StepCardDeck(int step);
+  void ChooseCardDeck(const std::string& id);
   // The label of a stored speed: "50%" to "500%", empty outside -5 to 5.
   static std::string SpeedLabel(int speedFactor);
 

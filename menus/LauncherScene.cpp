@@ -135,12 +135,13 @@ void BuildSettingsScreen(Launcher& l, Object* root) {
     std::function<void()> press;
   };
   const Entry entries[] = {
-      {"AdjustSpeedButton", "Game Speed", -180, 420, [&l] { l.OpenAdjustSpeedScreen(); }},
-      {"WildCardButton", "Wild Card", 180, 420, [&l] { l.OpenWildCardScreen(); }},
-      {"CardBackButton", "Card Back", -180, 340, [&l] { l.OpenCardBackScreen(); }},
-      {"FieldColorButton", "Table Color", 180, 340, [&l] { l.OpenFieldColorScreen(); }},
-      {"PrivacyButton", "Privacy", -180, 260, [&l] { l.DisplaySettingScreen("Privacy Screen"); }},
-      {"ClearScoresButton", "Clear Scores", 180, 260,
+      {"AdjustSpeedButton", "Game Speed", -180, 440, [&l] { l.OpenAdjustSpeedScreen(); }},
+      {"WildCardButton", "Wild Card", 180, 440, [&l] { l.OpenWildCardScreen(); }},
+      {"CardBackButton", "Card Back", -180, 368, [&l] { l.OpenCardBackScreen(); }},
+      {"CardDeckButton", "Card Faces", 180, 368, [&l] { l.OpenCardDeckScreen(); }},
+      {"FieldColorButton", "Table Color", -180, 296, [&l] { l.OpenFieldColorScreen(); }},
+      {"PrivacyButton", "Privacy", 180, 296, [&l] { l.DisplaySettingScreen("Privacy Screen"); }},
+      {"ClearScoresButton", "Clear Scores", 0, 224,
        [&l] { l.DisplayScreen("Clear Choice Screen"); }},
   };
   for (const Entry& e : entries)

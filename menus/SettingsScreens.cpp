@@ -4,8 +4,11 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "art/CardArt.h"
+#include "art/Decks.h"
 #include "engine/Engine.h"
 #include "engine/FocusScope.h"
 #include "engine/Object.h"
@@ -221,6 +224,53 @@ void Launcher::ChooseFieldColor(const std::string& selection) {
   Choose(*this, kFieldColorScreen, selection);
 }
 
+namespace {
+
+// The choices of the Card Faces screen: the built-in faces first, then the decks.
+std::vector<std::pair<std::string, std::string>> DeckChoices() {
+  std::vector<std::pair<std::string, std::string>> out{{art::kBuiltInDeck, "Built-in"}};
+  for (const art::Deck& d : art::installedDecks()) out.emplace_back(d.id, d.name);
+  return out;
+}
+
+void ShowDeck(Launcher& l, const std::string& id) {
+  const auto choices = DeckChoices();
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    if (choices[i].first != id) continue;
+    if (l.CardDeckNameText != nullptr) l.CardDeckNameText->setText(choices[i].second);
+    if (l.CardDeckCountText != nullptr)
+      l.CardDeckCountText->setText(std::to_string(i + 1) + " of " +
+                                   std::to_string(choices.size()));
+  }
+}
+
+}  // namespace
+
+void Launcher::OpenCardDeckScreen() {
+  DisplaySettingScreen("Card Deck Screen");
+  ShowDeck(*this, art::cardDeckId());
+}
+
+void Launcher::StepCardDeck(int step) {
+  const auto choices = DeckChoices();
+  const std::string current = art::cardDeckId();
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < choices.size(); ++i)
+    if (choices[i].first == current) at = i;
+  const auto n = static_cast<long>(choices.size());
+  const long next = ((static_cast<long>(at) + step) % n + n) % n;
+  ChooseCardDeck(choices[static_cast<std::size_t>(next)].first);
+}
+
+// Stored and flushed at once, like the other choices; the faces change everywhere.
+void Launcher::ChooseCardDeck(const std::string& id) {
+  const std::string used = art::useCardDeck(id);
+  auto& prefs = platform::prefs();
+  prefs.setString(art::kDeckKey, used);
+  prefs.flush();
+  ShowDeck(*this, used);
+}
+
 void Launcher::OpenAdjustSpeedScreen() {
   DisplaySettingScreen("Adjust Speed Screen");
   auto& prefs = platform::prefs();
@@ -374,6 +424,31 @@ void BuildCardBack(Launcher& l, Object* root) {
   DoneButton(l, panel);
 }
 
+void BuildCardDeck(Launcher& l, Object* root) {
+  Object* panel = SubScreen(root, "CardDeckScreenObject", "Card Faces", 700);
+  l.CardDeckScreenObject = panel->parent();
+  addLabel(panel, "CardDeckHint", 0, 226, 640, 60, 24, kCream)
+      ->setText("The faces of the cards: the game's own\nor a deck installed on this computer.");
+  l.CardDeckNameText = addLabel(panel, "CardDeckNameText", 0, 160, 600, 50, 36, kGold, true);
+  l.CardDeckNameText->setFit(engine::TextFit::Shrink, 16);
+  l.CardDeckCountText = addLabel(panel, "CardDeckCountText", 0, 118, 300, 30, 22, kCream);
+  // An Ace, a number card and a court card of the deck shown.
+  float x = -180;
+  for (int card : {1, 36, 52}) {
+    Object* o = addNode(panel, ("CardDeckPreview" + std::to_string(card)).c_str(), x, -10,
+                        art::kCardWidth * 1.1f, art::kCardHeight * 1.1f);
+    auto& image = o->addComponent<engine::Image>();
+    image.setSprite(art::cardFace(card));
+    image.setRaycastTarget(false);
+    x += 180;
+  }
+  MakeButton(panel, "CardDeckPreviousButton", "Previous", -150, -160, 240, 62, 26,
+             [&l] { l.StepCardDeck(-1); });
+  MakeButton(panel, "CardDeckNextButton", "Next", 150, -160, 240, 62, 26,
+             [&l] { l.StepCardDeck(1); });
+  DoneButton(l, panel);
+}
+
 void BuildFieldColor(Launcher& l, Object* root) {
   Object* panel = SubScreen(root, "FieldColorScreenObject", "Table Color", 620);
   l.FieldColorScreenObject = panel->parent();
@@ -459,6 +534,7 @@ void buildSettingsScreens(Launcher& launcher, engine::Object* root) {
   BuildPrivacy(launcher, root);
   BuildFieldColor(launcher, root);
   BuildCardBack(launcher, root);
+  BuildCardDeck(launcher, root);
   BuildWildCard(launcher, root);
   BuildAdjustSpeed(launcher, root);
   BuildBackupPlace(launcher, root);

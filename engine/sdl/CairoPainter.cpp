@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/sdl/Fonts.h"
+#include "engine/sdl/SvgDecks.h"
 
 namespace engine {
 
@@ -207,6 +208,11 @@ void CairoPainter::text(std::string_view utf8, float x, float y, float pixelSize
     }
     SDL_FreeSurface(surf);
   }
+}
+
+bool CairoPainter::svgElement(const std::string& file, const std::string& element, float x,
+                              float y, float w, float h) {
+  return SvgDecks::render(cr_, file, element, x, y, w, h);
 }
 
 void CairoPainter::exportArgb(std::vector<std::uint32_t>& out, bool& opaque,

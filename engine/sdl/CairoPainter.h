@@ -38,6 +38,8 @@ class CairoPainter : public Painter {
                       Color inner, Color outer) override;
   void text(std::string_view utf8, float x, float y, float pixelSize, Color c, TextAlign align,
             bool bold, bool upsideDown = false) override;
+  bool svgElement(const std::string& file, const std::string& element, float x, float y, float w,
+                  float h) override;
 
   // The painted pixels as straight-alpha 0xAARRGGBB words (SDL's ARGB8888), rows top
   // first. opaque: every pixel has alpha 255; uniform: every pixel is the same.

@@ -1,8 +1,13 @@
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "art/CardArt.h"
+#include "art/Decks.h"
 #include "engine/Slider.h"
 #include "menus/ScreensFixture.h"
 #include "table/TableFixture.h"
@@ -180,6 +185,8 @@ TEST_F(SettingsScreens, EachSubScreenOpensOverSettingsAndDoneReturnsToIt) {
        "WildCardScreenObjectDoneButton"},
       {"CardBackButton", "Card Background Screen", &Launcher::CardBackgroundScreenObject,
        "CardBackgroundScreenObjectDoneButton"},
+      {"CardDeckButton", "Card Deck Screen", &Launcher::CardDeckScreenObject,
+       "CardDeckScreenObjectDoneButton"},
       {"FieldColorButton", "Field Color Screen", &Launcher::FieldColorScreenObject,
        "FieldColorScreenObjectDoneButton"},
       {"PrivacyButton", "Privacy Screen", &Launcher::PrivacyScreenObject,
@@ -244,3 +251,86 @@ TEST_F(SettingsReachTheTable, ChosenSettingsAreReadWhenTheTableStarts) {
 }
 
 }  // namespace
+
+// Two decks installed in a folder of the test's own, found through XDG_DATA_DIRS.
+class CardDeckScreen : public SettingsScreens {
+ protected:
+  void SetUp() override {
+    SettingsScreens::SetUp();
+    for (const char* deck : {"svg-standard", "svg-bellot"}) {
+      const std::filesystem::path d = std::filesystem::path(decks_.path()) / "carddecks" / deck;
+      std::filesystem::create_directories(d);
+      std::ofstream(d / "index.desktop")
+          << "Name=" << (deck == std::string("svg-standard") ? "Standard" : "Bellot")
+          << "\nSVG=deck.svgz\n";
+      std::ofstream(d / "deck.svgz") << "<svg/>";
+    }
+    if (const char* old = getenv("XDG_DATA_DIRS")) oldDirs_ = old, hadDirs_ = true;
+    setenv("XDG_DATA_DIRS", decks_.path().c_str(), 1);
+    art::reloadCardDecks();
+  }
+  void TearDown() override {
+    if (hadDirs_)
+      setenv("XDG_DATA_DIRS", oldDirs_.c_str(), 1);
+    else
+      unsetenv("XDG_DATA_DIRS");
+    art::reloadCardDecks();
+    SettingsScreens::TearDown();
+  }
+  std::string Shown() { return text("CardDeckNameText") + " " + text("CardDeckCountText"); }
+
+  TestDir decks_;
+  std::string oldDirs_;
+  bool hadDirs_ = false;
+};
+
+TEST_F(CardDeckScreen, StepsThroughTheBuiltInFacesAndTheInstalledDecksAndStoresTheChoice) {
+  OpenLauncher();
+  Launcher& l = launcher();
+  // Nothing stored: the default deck, and opening stores nothing.
+  l.DisplayScreen("Settings Screen");
+  Frames(1);
+  Tap("CardDeckButton");
+  EXPECT_EQ(l.currentScreen, "Card Deck Screen");
+  EXPECT_EQ(Shown(), "Standard 3 of 3");
+  EXPECT_FALSE(prefs().hasKey(art::kDeckKey));
+
+  // Built-in first, then the decks by name; both ways round, each step stored and
+  // flushed at once, and the faces painted from it.
+  struct {
+    const char* button;
+    const char *shown, *stored;
+  } steps[] = {{"CardDeckNextButton", "Built-in 1 of 3", art::kBuiltInDeck},
+               {"CardDeckNextButton", "Bellot 2 of 3", "kde:svg-bellot"},
+               {"CardDeckPreviousButton", "Built-in 1 of 3", art::kBuiltInDeck},
+               {"CardDeckPreviousButton", "Standard 3 of 3", "kde:svg-standard"}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.shown);
+    const int flushes = store_->flushes;
+    Tap(step.button);
+    EXPECT_EQ(Shown(), step.shown);
+    EXPECT_EQ(prefs().getString(art::kDeckKey), step.stored);
+    EXPECT_EQ(store_->flushes, flushes + 1);
+    EXPECT_EQ(art::cardDeckId(), step.stored);
+  }
+
+  // A stored deck since removed shows the default one until another is chosen.
+  prefs().setString(art::kDeckKey, "gnome:gone");
+  art::reloadCardDecks();
+  l.OpenCardDeckScreen();
+  EXPECT_EQ(Shown(), "Standard 3 of 3");
+  EXPECT_EQ(prefs().getString(art::kDeckKey), "gnome:gone");
+}
+
+TEST_F(CardDeckScreen, WithoutDecksOnlyTheBuiltInFaces) {
+  setenv("XDG_DATA_DIRS", (decks_.path() + "/none").c_str(), 1);
+  art::reloadCardDecks();
+  OpenLauncher();
+  Launcher& l = launcher();
+  l.OpenCardDeckScreen();
+  EXPECT_EQ(Shown(), "Built-in 1 of 1");
+  Tap("CardDeckNextButton");
+  EXPECT_EQ(Shown(), "Built-in 1 of 1");
+  EXPECT_EQ(prefs().getString(art::kDeckKey), art::kBuiltInDeck);
+  EXPECT_EQ(art::cardDeck(), nullptr);
+}
