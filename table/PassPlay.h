@@ -131,16 +131,6 @@ class PassPlay : public engine::Component {
 
   // ---- Set-up and the steps of a hand.
   void Initialize();
-  // The parts of the start-up: the two players (a resumed game's from its save; the
-  // computer's level as stored, or the save's), the panels and slot markers hidden,
-  // the card back, cloth and wild rank, the computer's level, the speed, and the deck
-  // and rows cleared.
-  std::string SeatPlayers();
-  void HidePanelsAndMarkers();
-  void ReadCardSettings();
-  void SetComputerLevel(const std::string& difficulty);
-  void ReadSpeed();
-  void ClearTableState();
   // A game against the computer or pass and play: the flag and the two areas' captions.
   void SetMode(bool againstComputer);
   void Step01ReadyToStartGame();

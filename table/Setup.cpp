@@ -59,6 +59,134 @@ void SetImage(engine::Image* image, engine::SpriteId sprite) {
   if (image != nullptr) image->setSprite(sprite);
 }
 
+// The two players: a resumed game's from its save, a new one's as seated by the
+// launcher. Returns the computer's level as the settings name it ("Hard"), a resumed
+// game's from its saved opponent.
+std::string SeatPlayers(PassPlay& pp) {
+  auto& prefs = platform::prefs();
+  table::TableState& t = pp.state();
+  table::Side& p1 = t.side(1);
+  table::Side& p2 = t.side(2);
+  // A save may come from a foreign or damaged record; one that cannot be resumed
+  // (hand counts outside 0 to 9, a missing or blank name) is set aside and a new
+  // game begins.
+  const bool resume = Utilities::GetMidGameFlag() == "Y" && !Utilities::SetAsideUnusableMidGame();
+  if (!resume) {
+    const std::string difficulty = prefs.getString("ComputerDifficulty");
+    SetText(pp.PlayerName, prefs.getString("PlayerName"));
+    p1.name = table::nextSeating().player1;
+    if (t.isComputer) {
+      SetText(pp.OpponentName, "* " + difficulty);
+      p2.name = difficulty + " Computer";
+    } else {
+      SetText(pp.OpponentName, prefs.getString("GuestName"));
+      p2.name = table::nextSeating().player2;
+    }
+    p1.score = 0;
+    p2.score = 0;
+    return difficulty;
+  }
+
+  pp.appID = platform::AdSettings::bannerAppId();
+  platform::bannerAds().initialize(pp.appID);
+  pp.RequestBanner();
+  p1.name = Utilities::GetMidGameHost();
+  p2.name = Utilities::GetMidGameOpponent();
+  p1.score = Utilities::GetMidGameHostScore();
+  p2.score = Utilities::GetMidGameOpponentScore();
+  SetText(pp.PlayerName, p1.name);
+  // The saved opponent decides how the game goes on, whatever has been chosen in the
+  // launcher since: its computer level, or pass and play for a guest's name.
+  const std::string difficulty = SavedDifficulty(p2.name);
+  pp.SetMode(!difficulty.empty());
+  SetText(pp.OpponentName, difficulty.empty() ? p2.name : "* " + difficulty);
+  return difficulty;
+}
+
+void HidePanelsAndMarkers(PassPlay& pp) {
+  for (auto* panel :
+       {pp.LeaveGameScreen, pp.ExitingTheGameScreen, pp.WinHandScreen, pp.WinGameScreen})
+    PassPlay::ObjectVisible(panel, false);
+  pp.HostBoxGC =
+      pp.HostBox != nullptr ? pp.HostBox->getComponentInChildren<engine::FadeGroup>() : nullptr;
+  pp.GuestBoxGC =
+      pp.GuestBox != nullptr ? pp.GuestBox->getComponentInChildren<engine::FadeGroup>() : nullptr;
+  for (int s = 1; s <= 10; ++s) {
+    for (auto* slot : {pp.GuestSlots[s], pp.HostSlots[s]}) {
+      if (slot == nullptr) continue;
+      slot->setLocalPosition({0, 0, 0});
+      slot->setActive(false);
+    }
+  }
+}
+
+// The card back, the cloth and the wild rank.
+void ReadCardSettings(PassPlay& pp) {
+  auto& prefs = platform::prefs();
+  // A stored text outside the lists leaves the field as it was.
+  if (int v = BackColorIndex(prefs.getString("BackgroundColor", "Blue")); v != 0)
+    pp.selectedBackColor = v;
+  if (int v = WildCardValue(prefs.getString("WildCard", "Jack")); v != 0) pp.selectedWildCard = v;
+  if (int v = FieldColorIndex(prefs.getString("FieldColor", "Green")); v != 0)
+    pp.selectedFieldColor = v;
+  SetImage(pp.GameFieldImage, pp.FieldImages[pp.selectedFieldColor]);
+  if (const int w = pp.selectedWildCard; w >= 1 && w <= 13) {
+    SetImage(pp.WildCard4, pp.CardImages[w]);
+    SetImage(pp.WildCard3, pp.CardImages[w + 13]);
+    SetImage(pp.WildCard2, pp.CardImages[w + 26]);
+    SetImage(pp.WildCard1, pp.CardImages[w + 39]);
+  }
+}
+
+void SetComputerLevel(PassPlay& pp, const std::string& difficulty) {
+  // A difficulty the table does not know keeps the level of the last visit.
+  if (difficulty == "Easy") {
+    SetText(pp.ComputerPlayText, "* Plays Wild Cards: No\nPlays Cards/Turn: 2");
+    pp.state().computerLevel = ComputerLevel::Easy;
+  } else if (difficulty == "Medium") {
+    SetText(pp.ComputerPlayText, "* Plays Wild Cards: No\nPlays Cards/Turn: Unlimited");
+    pp.state().computerLevel = ComputerLevel::Medium;
+  } else if (difficulty == "Hard") {
+    SetText(pp.ComputerPlayText, "* Plays Wild Cards: Yes\nPlays Cards/Turn: Unlimited");
+    pp.state().computerLevel = ComputerLevel::Hard;
+  }
+}
+
+void ReadSpeed(PassPlay& pp) {
+  auto& prefs = platform::prefs();
+  // A stored value outside the settings' range plays at the normal speed: a
+  // multiplier of 0 would stop every board sequence.
+  if (prefs.hasKey("SpeedFactor")) {
+    pp.speedSelection = prefs.getInt("SpeedFactor");
+    pp.speedMultiplier = (pp.speedSelection >= -5 && pp.speedSelection <= 5)
+                             ? kSpeedMultipliers[pp.speedSelection + 5]
+                             : 1.0f;
+  } else {
+    pp.speedSelection = 0;
+    pp.speedMultiplier = 1;
+  }
+  engine::Time::setTimeScale(pp.baseSpeed * pp.speedMultiplier);
+}
+
+// The deck and the rows start afresh on every visit.
+void ClearTableState(PassPlay& pp) {
+  table::TableState& t = pp.state();
+  t.deck.fill({});
+  for (table::Side& side : t.sides) {
+    side.card.fill(0);
+    side.faceValue.fill(0);
+    side.faceUp.fill(false);
+    side.large.fill({});
+    side.small.fill({});
+    side.from.fill({});
+    side.to.fill({});
+  }
+  for (int k = 1; k <= 52; ++k)
+    pp.CardGC[k] = pp.CardObjects[k] != nullptr
+                       ? pp.CardObjects[k]->getComponent<engine::FadeGroup>()
+                       : nullptr;
+}
+
 }  // namespace
 
 void PassPlay::Initialize() {
@@ -66,7 +194,7 @@ void PassPlay::Initialize() {
   readyForUpdate = false;
   for (auto* fw : {Fireworks1, Fireworks2, Fireworks3, Fireworks4})
     if (fw != nullptr) fw->stop();
-  const std::string difficulty = SeatPlayers();
+  const std::string difficulty = SeatPlayers(*this);
   auto& video = platform::videoAds();
   if (video.isSupported()) video.initialize(platform::AdSettings::videoGameId(), false);
 
@@ -78,11 +206,11 @@ void PassPlay::Initialize() {
   currentHBA = Utilities::GetHBA();
   thresholdHBA = 3;
 
-  HidePanelsAndMarkers();
-  ReadCardSettings();
-  if (t.isComputer) SetComputerLevel(difficulty);
-  ReadSpeed();
-  ClearTableState();
+  HidePanelsAndMarkers(*this);
+  ReadCardSettings(*this);
+  if (t.isComputer) SetComputerLevel(*this, difficulty);
+  ReadSpeed(*this);
+  ClearTableState(*this);
   ObjectVisible(ActionButtonObject, false);
 
   // A test file that starts a game near its end.
@@ -96,129 +224,6 @@ void PassPlay::Initialize() {
 
   readyForUpdate = true;
   t.Go(Step::ReadyToStartGame, true);
-}
-
-std::string PassPlay::SeatPlayers() {
-  auto& prefs = platform::prefs();
-  table::Side& p1 = state().side(1);
-  table::Side& p2 = state().side(2);
-  // A save may come from a foreign or damaged record; one that cannot be resumed
-  // (hand counts outside 0 to 9, a missing or blank name) is set aside and a new
-  // game begins.
-  const bool resume = Utilities::GetMidGameFlag() == "Y" && !Utilities::SetAsideUnusableMidGame();
-  if (!resume) {
-    // The computer's level as the settings name it ("Hard").
-    const std::string difficulty = prefs.getString("ComputerDifficulty");
-    SetText(PlayerName, prefs.getString("PlayerName"));
-    p1.name = table::nextSeating().player1;
-    if (state().isComputer) {
-      SetText(OpponentName, "* " + difficulty);
-      p2.name = difficulty + " Computer";
-    } else {
-      SetText(OpponentName, prefs.getString("GuestName"));
-      p2.name = table::nextSeating().player2;
-    }
-    p1.score = 0;
-    p2.score = 0;
-    return difficulty;
-  }
-
-  appID = platform::AdSettings::bannerAppId();
-  platform::bannerAds().initialize(appID);
-  RequestBanner();
-  p1.name = Utilities::GetMidGameHost();
-  p2.name = Utilities::GetMidGameOpponent();
-  p1.score = Utilities::GetMidGameHostScore();
-  p2.score = Utilities::GetMidGameOpponentScore();
-  SetText(PlayerName, p1.name);
-  // The saved opponent decides how the game goes on, whatever has been chosen in the
-  // launcher since: its computer level, or pass and play for a guest's name.
-  const std::string difficulty = SavedDifficulty(p2.name);
-  SetMode(!difficulty.empty());
-  SetText(OpponentName, difficulty.empty() ? p2.name : "* " + difficulty);
-  return difficulty;
-}
-
-void PassPlay::HidePanelsAndMarkers() {
-  ObjectVisible(LeaveGameScreen, false);
-  ObjectVisible(ExitingTheGameScreen, false);
-  ObjectVisible(WinHandScreen, false);
-  ObjectVisible(WinGameScreen, false);
-  HostBoxGC = HostBox != nullptr ? HostBox->getComponentInChildren<engine::FadeGroup>() : nullptr;
-  GuestBoxGC =
-      GuestBox != nullptr ? GuestBox->getComponentInChildren<engine::FadeGroup>() : nullptr;
-  for (int s = 1; s <= 10; ++s) {
-    for (auto* slot : {GuestSlots[s], HostSlots[s]}) {
-      if (slot == nullptr) continue;
-      slot->setLocalPosition({0, 0, 0});
-      slot->setActive(false);
-    }
-  }
-}
-
-void PassPlay::ReadCardSettings() {
-  auto& prefs = platform::prefs();
-  // A stored text outside the lists leaves the field as it was.
-  if (int v = BackColorIndex(prefs.getString("BackgroundColor", "Blue")); v != 0)
-    selectedBackColor = v;
-  if (int v = WildCardValue(prefs.getString("WildCard", "Jack")); v != 0) selectedWildCard = v;
-  if (int v = FieldColorIndex(prefs.getString("FieldColor", "Green")); v != 0)
-    selectedFieldColor = v;
-  SetImage(GameFieldImage, FieldImages[selectedFieldColor]);
-  if (const int w = selectedWildCard; w >= 1 && w <= 13) {
-    SetImage(WildCard4, CardImages[w]);
-    SetImage(WildCard3, CardImages[w + 13]);
-    SetImage(WildCard2, CardImages[w + 26]);
-    SetImage(WildCard1, CardImages[w + 39]);
-  }
-}
-
-void PassPlay::SetComputerLevel(const std::string& difficulty) {
-  // A difficulty the table does not know keeps the level of the last visit.
-  if (difficulty == "Easy") {
-    SetText(ComputerPlayText, "* Plays Wild Cards: No\nPlays Cards/Turn: 2");
-    state().computerLevel = ComputerLevel::Easy;
-  } else if (difficulty == "Medium") {
-    SetText(ComputerPlayText, "* Plays Wild Cards: No\nPlays Cards/Turn: Unlimited");
-    state().computerLevel = ComputerLevel::Medium;
-  } else if (difficulty == "Hard") {
-    SetText(ComputerPlayText, "* Plays Wild Cards: Yes\nPlays Cards/Turn: Unlimited");
-    state().computerLevel = ComputerLevel::Hard;
-  }
-}
-
-void PassPlay::ReadSpeed() {
-  auto& prefs = platform::prefs();
-  // A stored value outside the settings' range plays at the normal speed: a
-  // multiplier of 0 would stop every board sequence.
-  if (prefs.hasKey("SpeedFactor")) {
-    speedSelection = prefs.getInt("SpeedFactor");
-    speedMultiplier = (speedSelection >= -5 && speedSelection <= 5)
-                          ? kSpeedMultipliers[speedSelection + 5]
-                          : 1.0f;
-  } else {
-    speedSelection = 0;
-    speedMultiplier = 1;
-  }
-  engine::Time::setTimeScale(baseSpeed * speedMultiplier);
-}
-
-void PassPlay::ClearTableState() {
-  // The deck and the rows start afresh on every visit.
-  table::TableState& t = state();
-  t.deck.fill({});
-  for (table::Side& side : t.sides) {
-    side.card.fill(0);
-    side.faceValue.fill(0);
-    side.faceUp.fill(false);
-    side.large.fill({});
-    side.small.fill({});
-    side.from.fill({});
-    side.to.fill({});
-  }
-  for (int k = 1; k <= 52; ++k)
-    CardGC[k] =
-        CardObjects[k] != nullptr ? CardObjects[k]->getComponent<engine::FadeGroup>() : nullptr;
 }
 
 void PassPlay::Step01ReadyToStartGame() {
