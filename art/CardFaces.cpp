@@ -57,7 +57,8 @@ void paintBase(Painter& p, const Frame& f) {
 }
 
 // A rank centred on cx with its capitals starting at capTop (or, upside down, ending
-// there). "10" is set as two glyphs drawn close, to fit the narrow index column.
+// there). "10" is set as two glyphs drawn close, to fit the narrow index column, yet
+// apart.
 void paintRank(Painter& p, int rank, float cx, float capTop, float size, Color ink,
                bool upsideDown) {
   float y = upsideDown ? capTop + kCapOffset * size : capTop - kCapOffset * size;
@@ -66,26 +67,33 @@ void paintRank(Painter& p, int rank, float cx, float capTop, float size, Color i
     return;
   }
   float d = upsideDown ? -1 : 1;
-  p.text("1", cx - d * 0.29f * size, y, size, ink, TextAlign::Center, true, upsideDown);
-  p.text("0", cx + d * 0.27f * size, y, size, ink, TextAlign::Center, true, upsideDown);
+  p.text("1", cx - d * 0.36f * size, y, size, ink, TextAlign::Center, true, upsideDown);
+  p.text("0", cx + d * 0.36f * size, y, size, ink, TextAlign::Center, true, upsideDown);
 }
 
+// The corner index: the rank over a small suit, in a column left of the pips.
 void paintIndex(Painter& p, const Frame& f, int rank, Suit suit, Color ink, bool upsideDown) {
-  float rankSize = (rank == 10 ? 21 : 22) * f.s;
-  float cx = 13.5f, capTop = 6.5f, pipY = 39.5f;
+  // The two digits of the 10 stand apart a little smaller, a little further in.
+  float rankSize = (rank == 10 ? 17 : 20) * f.s;
+  float cx = rank == 10 ? 15 : 12.5f, capTop = 6.5f, pipY = 36.5f;
   if (!upsideDown) {
     paintRank(p, rank, f.x(cx), f.y(capTop), rankSize, ink, false);
-    paintSuit(p, suit, f.x(cx), f.y(pipY), 14 * f.s, false, ink);
+    paintSuit(p, suit, f.x(cx), f.y(pipY), 13 * f.s, false, ink);
   } else {
     paintRank(p, rank, f.x(kCardWidth - cx), f.y(kCardHeight - capTop), rankSize, ink, true);
-    paintSuit(p, suit, f.x(kCardWidth - cx), f.y(kCardHeight - pipY), 14 * f.s, true, ink);
+    paintSuit(p, suit, f.x(kCardWidth - cx), f.y(kCardHeight - pipY), 13 * f.s, true, ink);
   }
 }
 
-// Pip places of the number cards, in design units.
+// The pips of the number cards: kPipSize tall on one grid for every rank, three
+// columns and the rows evenly spaced between top and bottom (three rows for the 6 to 8,
+// four for the 9 and 10), in design units. The columns stand apart by more than a pip,
+// so a pip between two rows never touches the pips beside it, and the outer ones keep
+// clear of the index column.
+constexpr float kPipSize = 19;
 void pipPlaces(int rank, std::vector<Vec2>& out) {
-  const float l = 38.5f, m = 58, r = 77.5f;
-  const float top = 34, bottom = 128, mid = 81;
+  const float l = 38, m = 58, r = 78;
+  const float top = 31, bottom = 131, mid = (top + bottom) / 2;
   const float q1 = top + (bottom - top) / 3, q2 = top + 2 * (bottom - top) / 3;
   auto add = [&](float x, float y) { out.push_back({x, y}); };
   switch (rank) {
@@ -172,7 +180,8 @@ void paintLargeFace(Painter& p, const Frame& f, int rank, Suit suit, Color ink, 
   } else {
     std::vector<Vec2> places;
     pipPlaces(rank, places);
-    for (Vec2 v : places) paintSuit(p, suit, f.x(v.x), f.y(v.y), 22 * f.s, v.y > 81.5f, ink);
+    for (Vec2 v : places)
+      paintSuit(p, suit, f.x(v.x), f.y(v.y), kPipSize * f.s, v.y > kCardHeight / 2 + 0.5f, ink);
   }
 }
 
