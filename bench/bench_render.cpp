@@ -9,6 +9,7 @@
 #include <string>
 
 #include "art/CardArt.h"
+#include "art/Decks.h"
 #include "bench/BusyFrames.h"
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
@@ -163,6 +164,7 @@ BENCHMARK(BM_FrameOfTableDuringSwap)->Unit(benchmark::kMillisecond);
 // Painting one card face at the size of a full-size card in the 540 x 864 window.
 void BM_PaintCardFace(benchmark::State& state) {
   art::defineSprites();
+  art::useCardDeck(art::kBuiltInDeck);
   Fonts fonts;
   const PaintFn* paint = Sprites::paint(art::cardFace(static_cast<int>(state.range(0))));
   for (auto _ : state) {
@@ -172,6 +174,21 @@ void BM_PaintCardFace(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PaintCardFace)->Arg(1)->Arg(10)->Arg(25)->Unit(benchmark::kMicrosecond);
+
+// The same faces from the default installed deck (the built-in ones where none is).
+void BM_PaintDeckFace(benchmark::State& state) {
+  art::defineSprites();
+  art::useCardDeck(art::defaultDeckId(art::installedDecks()));
+  Fonts fonts;
+  const PaintFn* paint = Sprites::paint(art::cardFace(static_cast<int>(state.range(0))));
+  for (auto _ : state) {
+    CairoPainter painter(78, 109, &fonts);
+    (*paint)(painter);
+    benchmark::DoNotOptimize(painter.width());
+  }
+  state.SetLabel(art::cardDeckId());
+}
+BENCHMARK(BM_PaintDeckFace)->Arg(1)->Arg(10)->Arg(52)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
