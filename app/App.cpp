@@ -13,10 +13,12 @@
 
 #include "app/Simulate.h"
 #include "art/CardArt.h"
+#include "art/Decks.h"
 #include "engine/Automation.h"
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SvgDecks.h"
 #include "menus/LauncherScene.h"
 #include "platform/DataDir.h"
 #include "platform/DebugMode.h"
@@ -154,6 +156,8 @@ int runGame(const Options& options) {
     window.height = options.height;
     std::string why;
     backend = engine::createSdlBackend(window, &why);
+    // The window draws the installed decks' cards when librsvg can be loaded.
+    art::setCardDeckProbe(&engine::SvgDecks::available);
     if (!backend) {
       printError("cannot open the window: " + (why.empty() ? std::string("unknown reason") : why));
       printError("without a display, run with --headless --automation");

@@ -71,6 +71,8 @@ std::vector<fs::path> sortedEntries(const fs::path& dir) {
 }
 
 std::optional<std::string> chosen;  // the id in use once read
+bool (*deckProbe)() = nullptr;
+std::optional<bool> drawable;  // the probe's answer once asked
 std::optional<Deck> chosenDeck;
 
 }  // namespace
@@ -133,6 +135,17 @@ const std::vector<Deck>& installedDecks() {
     return findDecks(dirs);
   }();
   return *installed;
+}
+
+void setCardDeckProbe(bool (*probe)()) {
+  deckProbe = probe;
+  drawable.reset();
+}
+
+const std::vector<Deck>& offeredDecks() {
+  static const std::vector<Deck> none;
+  if (!drawable) drawable = deckProbe != nullptr && deckProbe();
+  return *drawable ? installedDecks() : none;
 }
 
 void reloadCardDecks() {

@@ -40,6 +40,14 @@ const Deck* cardDeck();
 std::string useCardDeck(const std::string& id);
 // The id in use, as cardDeck() gives it.
 std::string cardDeckId();
+// How the Settings screen tells whether a deck's cards can be drawn here (the window's
+// back-end can when librsvg loads; the probe may load it). Without a probe, or when it
+// says no, only the built-in faces are offered.
+void setCardDeckProbe(bool (*probe)());
+// The decks Settings offers beside the built-in faces: the installed ones where they
+// can be drawn, else none. Asks the probe once.
+const std::vector<Deck>& offeredDecks();
+
 // Looks for the installed decks again and reads the choice from the preference store
 // again when next asked (after a change of either).
 void reloadCardDecks();

@@ -229,19 +229,20 @@ namespace {
 // The choices of the Card Faces screen: the built-in faces first, then the decks.
 std::vector<std::pair<std::string, std::string>> DeckChoices() {
   std::vector<std::pair<std::string, std::string>> out{{art::kBuiltInDeck, "Built-in"}};
-  for (const art::Deck& d : art::installedDecks()) out.emplace_back(d.id, d.name);
+  for (const art::Deck& d : art::offeredDecks()) out.emplace_back(d.id, d.name);
   return out;
 }
 
+// A deck not offered (it cannot be drawn here) shows as the built-in faces it falls
+// back to.
 void ShowDeck(Launcher& l, const std::string& id) {
   const auto choices = DeckChoices();
-  for (std::size_t i = 0; i < choices.size(); ++i) {
-    if (choices[i].first != id) continue;
-    if (l.CardDeckNameText != nullptr) l.CardDeckNameText->setText(choices[i].second);
-    if (l.CardDeckCountText != nullptr)
-      l.CardDeckCountText->setText(std::to_string(i + 1) + " of " +
-                                   std::to_string(choices.size()));
-  }
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < choices.size(); ++i)
+    if (choices[i].first == id) at = i;
+  if (l.CardDeckNameText != nullptr) l.CardDeckNameText->setText(choices[at].second);
+  if (l.CardDeckCountText != nullptr)
+    l.CardDeckCountText->setText(std::to_string(at + 1) + " of " + std::to_string(choices.size()));
 }
 
 }  // namespace

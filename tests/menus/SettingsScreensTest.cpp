@@ -268,6 +268,8 @@ class CardDeckScreen : public SettingsScreens {
     if (const char* old = getenv("XDG_DATA_DIRS")) oldDirs_ = old, hadDirs_ = true;
     setenv("XDG_DATA_DIRS", decks_.path().c_str(), 1);
     art::reloadCardDecks();
+    // The headless engine draws nothing; the screen is tested as a window shows it.
+    art::setCardDeckProbe([] { return true; });
   }
   void TearDown() override {
     if (hadDirs_)
@@ -275,6 +277,7 @@ class CardDeckScreen : public SettingsScreens {
     else
       unsetenv("XDG_DATA_DIRS");
     art::reloadCardDecks();
+    art::setCardDeckProbe(nullptr);
     SettingsScreens::TearDown();
   }
   std::string Shown() { return text("CardDeckNameText") + " " + text("CardDeckCountText"); }
@@ -322,15 +325,25 @@ TEST_F(CardDeckScreen, StepsThroughTheBuiltInFacesAndTheInstalledDecksAndStoresT
   EXPECT_EQ(prefs().getString(art::kDeckKey), "gnome:gone");
 }
 
+// No deck installed, or decks that cannot be drawn here (no librsvg): the built-in
+// faces alone, the stored choice shown as them.
 TEST_F(CardDeckScreen, WithoutDecksOnlyTheBuiltInFaces) {
-  setenv("XDG_DATA_DIRS", (decks_.path() + "/none").c_str(), 1);
-  art::reloadCardDecks();
-  OpenLauncher();
-  Launcher& l = launcher();
-  l.OpenCardDeckScreen();
-  EXPECT_EQ(Shown(), "Built-in 1 of 1");
-  Tap("CardDeckNextButton");
-  EXPECT_EQ(Shown(), "Built-in 1 of 1");
-  EXPECT_EQ(prefs().getString(art::kDeckKey), art::kBuiltInDeck);
-  EXPECT_EQ(art::cardDeck(), nullptr);
+  for (bool installed : {false, true}) {
+    SCOPED_TRACE(installed ? "decks that cannot be drawn" : "no decks");
+    if (!installed) {
+      setenv("XDG_DATA_DIRS", (decks_.path() + "/none").c_str(), 1);
+    } else {
+      setenv("XDG_DATA_DIRS", decks_.path().c_str(), 1);
+      art::setCardDeckProbe([] { return false; });
+    }
+    art::reloadCardDecks();
+    OpenLauncher();
+    Launcher& l = launcher();
+    l.OpenCardDeckScreen();
+    EXPECT_EQ(Shown(), "Built-in 1 of 1");
+    Tap("CardDeckNextButton");
+    EXPECT_EQ(Shown(), "Built-in 1 of 1");
+    EXPECT_EQ(prefs().getString(art::kDeckKey), art::kBuiltInDeck);
+    EXPECT_EQ(art::cardDeck(), nullptr);
+  }
 }
