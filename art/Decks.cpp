@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 // names; Future Simple letters its Jack, Queen and King "A", "B" and "C", an "A" that
 // reads as an Ace; the bitmap decks are raster copies of decks offered as vectors.
 bool leftOut(const std::string& id) {
-  return id == "kde:svg-konqi-modern" || id == "kde:svg-xskat-german" ||
-         id == "kde:svg-future" || id.ends_with("_bitmap");
+  return id == "kde:svg-konqi-modern" || id == "kde:svg-xskat-german" || id == "kde:svg-future" ||
+         id.ends_with("_bitmap");
 }
 
 // The untranslated Name= and the SVG= of a deck's index.desktop.
@@ -95,8 +95,7 @@ std::vector<Deck> findDecks(const std::vector<std::string>& dataDirs) {
       std::string name, svg;
       readIndex(deckDir / "index.desktop", name, svg);
       // The SVG= names a file in the deck's own folder, never one elsewhere.
-      if (svg.empty() || svg.find('/') != std::string::npos || svg == "." || svg == "..")
-        continue;
+      if (svg.empty() || svg.find('/') != std::string::npos || svg == "." || svg == "..") continue;
       add({"kde:" + dirName, name, (deckDir / svg).string(), false});
     }
   }
@@ -119,21 +118,22 @@ std::optional<std::vector<Deck>> installed;
 }  // namespace
 
 const std::vector<Deck>& installedDecks() {
-  if (!installed) installed = [] {
-    std::vector<std::string> dirs;
-    const char* env = std::getenv("XDG_DATA_DIRS");
-    std::string list = env != nullptr && *env != '\0' ? env : "/usr/local/share:/usr/share";
-    std::size_t pos = 0;
-    while (pos <= list.size()) {
-      std::size_t end = list.find(':', pos);
-      if (end == std::string::npos) end = list.size();
-      // Only absolute folders: a relative one would depend on where the game was started.
-      std::string d = list.substr(pos, end - pos);
-      if (!d.empty() && d.front() == '/') dirs.push_back(d);
-      pos = end + 1;
-    }
-    return findDecks(dirs);
-  }();
+  if (!installed)
+    installed = [] {
+      std::vector<std::string> dirs;
+      const char* env = std::getenv("XDG_DATA_DIRS");
+      std::string list = env != nullptr && *env != '\0' ? env : "/usr/local/share:/usr/share";
+      std::size_t pos = 0;
+      while (pos <= list.size()) {
+        std::size_t end = list.find(':', pos);
+        if (end == std::string::npos) end = list.size();
+        // Only absolute folders: a relative one would depend on where the game was started.
+        std::string d = list.substr(pos, end - pos);
+        if (!d.empty() && d.front() == '/') dirs.push_back(d);
+        pos = end + 1;
+      }
+      return findDecks(dirs);
+    }();
   return *installed;
 }
 

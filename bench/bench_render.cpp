@@ -13,9 +13,9 @@
 #include "bench/BusyFrames.h"
 #include "engine/Scene.h"
 #include "engine/Widgets.h"
+#include "engine/sdl/CairoPainter.h"
 #include "engine/sdl/Fonts.h"
 #include "engine/sdl/SdlBackend.h"
-#include "engine/sdl/CairoPainter.h"
 
 namespace {
 

@@ -7,13 +7,14 @@
 // The first request also loads libcurl (once per process); the second shows a
 // request alone. Then one HTTPS request to `openssl s_server` on 127.0.0.1, trusted
 // through TENSLOTS_CA_BUNDLE and then against the system's store (which refuses the
-// server's own certificate after the handshake): the frames that verify a server. Usage: bench_services_loop [seconds the back-end waits, default 5]
+// server's own certificate after the handshake): the frames that verify a server. Usage:
+// bench_services_loop [seconds the back-end waits, default 5]
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -130,9 +131,10 @@ class SlowBackEnd {
       std::this_thread::sleep_for(std::chrono::duration<double>(delay_));
       const std::string body =
           R"({"code":200,"status":"OK","data":{"PlayFabId":"P1","SessionTicket":"T"}})";
-      const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
-                                "Content-Length: " + std::to_string(body.size()) +
-                                "\r\nConnection: close\r\n\r\n" + body;
+      const std::string reply =
+          "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+          "Content-Length: " +
+          std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
       [[maybe_unused]] auto w = ::write(c, reply.data(), reply.size());
       ::close(c);
     }
@@ -151,9 +153,11 @@ class TlsServer {
     dir_ = dir;
     cert = dir_ + "/cert.pem";
     const std::string key = dir_ + "/key.pem";
-    const std::string make = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes"
-                             " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -days 1"
-                             " -keyout " + key + " -out " + cert + " >/dev/null 2>&1";
+    const std::string make =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes"
+        " -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -days 1"
+        " -keyout " +
+        key + " -out " + cert + " >/dev/null 2>&1";
     if (std::system(make.c_str()) != 0) return;
     int s = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
@@ -264,7 +268,8 @@ Measure measure(const std::function<void()>& begin, const std::function<bool()>&
   m.cpu = cpuSeconds() - cpu0;
   engine::removeFramePump(timer);
   m.frames = timer.times.size();
-  if (!timer.times.empty()) m.worstFrameMs = *std::max_element(timer.times.begin(), timer.times.end());
+  if (!timer.times.empty())
+    m.worstFrameMs = *std::max_element(timer.times.begin(), timer.times.end());
   return m;
 }
 
@@ -328,16 +333,18 @@ int main(int argc, char** argv) {
     ::unsetenv("TENSLOTS_CA_BUNDLE");
   }
 
-  std::printf("idle, nothing outstanding: %zu frames in %.2f s, processor %.2f ms (%.3f %% of a core)\n",
-              idle.frames, idle.wall, idle.cpu * 1000, 100 * idle.cpu / idle.wall);
-  std::printf("request answered after %.1f s: %s after %.2f s, %zu frames, slowest frame %.3f ms, "
-              "processor %.2f ms (%.3f %% of a core)\n",
-              delay, ok ? "answered" : (answered ? "FAILED" : "NO ANSWER"), wait.wall, wait.frames,
-              wait.worstFrameMs, wait.cpu * 1000, 100 * wait.cpu / wait.wall);
-  std::printf("the same with libcurl loaded already: %.2f s, %zu frames, slowest frame %.3f ms, "
-              "processor %.2f ms (%.3f %% of a core)\n",
-              again.wall, again.frames, again.worstFrameMs, again.cpu * 1000,
-              100 * again.cpu / again.wall);
+  std::printf(
+      "idle, nothing outstanding: %zu frames in %.2f s, processor %.2f ms (%.3f %% of a core)\n",
+      idle.frames, idle.wall, idle.cpu * 1000, 100 * idle.cpu / idle.wall);
+  std::printf(
+      "request answered after %.1f s: %s after %.2f s, %zu frames, slowest frame %.3f ms, "
+      "processor %.2f ms (%.3f %% of a core)\n",
+      delay, ok ? "answered" : (answered ? "FAILED" : "NO ANSWER"), wait.wall, wait.frames,
+      wait.worstFrameMs, wait.cpu * 1000, 100 * wait.cpu / wait.wall);
+  std::printf(
+      "the same with libcurl loaded already: %.2f s, %zu frames, slowest frame %.3f ms, "
+      "processor %.2f ms (%.3f %% of a core)\n",
+      again.wall, again.frames, again.worstFrameMs, again.cpu * 1000, 100 * again.cpu / again.wall);
   bool tlsOk = true;
   for (const auto& [what, m] : tls) {
     std::printf("HTTPS, %s: %.3f s, %zu frames, slowest frame %.3f ms\n", what.c_str(), m.wall,

@@ -24,8 +24,8 @@ class Painter {
   virtual void clear(Color c) = 0;
   virtual void fillRect(float x, float y, float w, float h, Color c) = 0;
   virtual void fillRoundedRect(float x, float y, float w, float h, float radius, Color c) = 0;
-  virtual void strokeRoundedRect(float x, float y, float w, float h, float radius,
-                                 float thickness, Color c) = 0;
+  virtual void strokeRoundedRect(float x, float y, float w, float h, float radius, float thickness,
+                                 Color c) = 0;
   virtual void fillEllipse(float cx, float cy, float rx, float ry, Color c) = 0;
   virtual void fillPolygon(const std::vector<Vec2>& points, Color c) = 0;
   virtual void verticalGradient(float x, float y, float w, float h, Color top, Color bottom) = 0;

@@ -228,8 +228,8 @@ void Launcher::SettingsRefresh() {
                                 : std::string("Google: Not Connected");
   status += "\n";
   if (ConnectionStatusText != nullptr)
-    status += BackupPlaceLine(ConnectionStatusText->object().size().x,
-                              ConnectionStatusText->fontSize());
+    status +=
+        BackupPlaceLine(ConnectionStatusText->object().size().x, ConnectionStatusText->fontSize());
   else
     status += BackupPlaceLine(0, 0);
   for (engine::Button* b : {BackupScoresButton, RestoreScoresButton})
@@ -245,9 +245,8 @@ std::string Launcher::BackupPlaceLine(float width, float fontSize) {
   if (place.kind() == services::BackupPlace::Kind::Hosted)
     return GP::playFabConnected ? "PlayFab: Connected (" + GP::playFabID + ")"
                                 : std::string("PlayFab: Not Connected");
-  const std::string head = place.kind() == services::BackupPlace::Kind::Folder
-                               ? "Backup: Folder ("
-                               : "Backup: WebDAV (";
+  const std::string head =
+      place.kind() == services::BackupPlace::Kind::Folder ? "Backup: Folder (" : "Backup: WebDAV (";
   const std::string tail = GP::playFabConnected ? ")" : ") - Not Reachable";
   std::string where = place.where();
   engine::Engine* e = engine::Engine::instanceOrNull();

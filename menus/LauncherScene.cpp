@@ -153,12 +153,10 @@ void BuildSettingsScreen(Launcher& l, Object* root) {
   addLabel(settings, "ConnectionCaption", 0, 150, 700, 30, 24, kCream)->setText("Connection");
   l.ConnectionStatusText = addLabel(settings, "ConnectionStatusText", 0, 60, 700, 120, 26, kWhite);
   // Backup and restore reach the cloud; they wait for a sign-in.
-  l.BackupScoresButton =
-      MakeButton(settings, "BackupScoresButton", "Backup Scores", -180, -60, 320, 62, 26,
-                 [&l] { l.AskToBackupScores(); });
-  l.RestoreScoresButton =
-      MakeButton(settings, "RestoreScoresButton", "Restore Scores", 180, -60, 320, 62, 26,
-                 [&l] { l.AskToRestoreScores(); });
+  l.BackupScoresButton = MakeButton(settings, "BackupScoresButton", "Backup Scores", -180, -60, 320,
+                                    62, 26, [&l] { l.AskToBackupScores(); });
+  l.RestoreScoresButton = MakeButton(settings, "RestoreScoresButton", "Restore Scores", 180, -60,
+                                     320, 62, 26, [&l] { l.AskToRestoreScores(); });
   MakeButton(settings, "SettingsBackButton", "Back", 0, -490, 240, 62, 28,
              [&l] { l.DisplayScreen("Main Screen"); });
 }

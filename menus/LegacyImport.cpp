@@ -126,16 +126,14 @@ std::optional<LegacyCounts> ReadLegacyCounts(const std::string& text, std::strin
   // An editor may have saved the file with a byte-order mark, or with the line ends
   // of another system: LF, CRLF and CR alone all end a line.
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  const std::size_t start = std::string_view(text).starts_with(kByteOrderMark)
-                                ? kByteOrderMark.size()
-                                : 0;
+  const std::size_t start =
+      std::string_view(text).starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
   const std::size_t firstEnd = text.find_first_of("\r\n", start);
   if (firstEnd == std::string::npos) {
     error = "the second line is missing";
     return std::nullopt;
   }
-  const std::size_t secondStart =
-      firstEnd + (text.compare(firstEnd, 2, "\r\n") == 0 ? 2 : 1);
+  const std::size_t secondStart = firstEnd + (text.compare(firstEnd, 2, "\r\n") == 0 ? 2 : 1);
   const std::size_t secondEnd = text.find_first_of("\r\n", secondStart);
   const std::string first = text.substr(start, firstEnd - start);
   const std::string second = text.substr(

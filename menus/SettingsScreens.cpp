@@ -485,9 +485,8 @@ void BuildBackupPlace(Launcher& l, Object* root) {
   float x = -220;
   for (const PlaceKind& k : kPlaceKinds) {
     const std::string kind = k.name;
-    engine::Button* b =
-        MakeButton(panel, ("Backup" + kind + "KindButton").c_str(), k.name, x, 250, 200, 62, 26,
-                   [&l, kind] { l.ChooseBackupPlaceKind(kind); });
+    engine::Button* b = MakeButton(panel, ("Backup" + kind + "KindButton").c_str(), k.name, x, 250,
+                                   200, 62, 26, [&l, kind] { l.ChooseBackupPlaceKind(kind); });
     l.*k.button = b;
     Object* ring = addNode(&b->object(), "ChoiceRing", 0, 0, 222, 84);
     auto& ringImage = ring->addComponent<engine::Image>();

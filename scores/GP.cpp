@@ -71,13 +71,13 @@ void GP::ConnectToPlayFab() {
 void GP::ConnectToPlayFab2() {
   if (playFabConnected) return;
   const unsigned epoch = answerEpoch_;
-  services::backupPlace().loginWithCustomId(
-      services::deviceUniqueId(), [epoch](services::Result<services::LoginReply> r) {
-        if (epoch != answerEpoch_) return;
-        if (r.ok()) return LoggedIn(*r.value);
-        LoginFailed(r.failure);
-        Utilities::WriteLog(r.failure.message);
-      });
+  services::backupPlace().loginWithCustomId(services::deviceUniqueId(),
+                                            [epoch](services::Result<services::LoginReply> r) {
+                                              if (epoch != answerEpoch_) return;
+                                              if (r.ok()) return LoggedIn(*r.value);
+                                              LoginFailed(r.failure);
+                                              Utilities::WriteLog(r.failure.message);
+                                            });
 }
 
 void GP::DisconnectFromGoogle() {}

@@ -47,8 +47,7 @@ std::string ownMachineId() {
     const ssize_t n = ::read(fd, buf, sizeof buf - 1);
     ::close(fd);
     const std::string id = trimmed(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0));
-    if (id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos)
-      return id;
+    if (id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos) return id;
   }
   unsigned char bytes[16];
   if (RAND_bytes(bytes, sizeof bytes) != 1) return "";

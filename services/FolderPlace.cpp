@@ -34,7 +34,7 @@ bool makeFolder(const std::string& path, std::string& why) {
     }
     return true;
   }
-  for (std::size_t at = path.find('/', 1); ; at = path.find('/', at + 1)) {
+  for (std::size_t at = path.find('/', 1);; at = path.find('/', at + 1)) {
     const std::string part = path.substr(0, at);
     if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
       why = "cannot make " + part + ": " + std::strerror(errno);
@@ -189,9 +189,8 @@ class FolderPlace : public PlayerIdPlace {
 
   template <class T>
   void later(std::function<void(Result<T>)> done, Result<T> r) {
-    post(whileAlive(alive_, [done = std::move(done), r = std::move(r)]() mutable {
-      done(std::move(r));
-    }));
+    post(whileAlive(alive_,
+                    [done = std::move(done), r = std::move(r)]() mutable { done(std::move(r)); }));
   }
 
   std::string folder_;

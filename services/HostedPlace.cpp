@@ -4,7 +4,6 @@
 // the latest login goes in the X-Authorization header of the data calls and nowhere
 // else: never in a report, a log line or a store.
 #include <nlohmann/json.hpp>
-
 #include <set>
 
 #include "services/DeviceId.h"
@@ -63,25 +62,24 @@ class HostedPlace : public BackupPlace {
 
   void getUserData(std::function<void(Result<RecordReply>)> done) override {
     if (ticket_.empty()) return failLater(alive_, std::move(done), notLoggedIn());
-    call("GetUserData", json::object(), true,
-         [done = std::move(done)](Result<json> r) {
-           if (!r.ok()) return done(failedWith<RecordReply>(r.failure));
-           const json& data = *r.value;
-           if (!data.is_object() || !data.contains("Data"))
-             return done(succeeded<RecordReply>(std::nullopt));
-           const json& map = data["Data"];
-           if (!map.is_object())
-             return done(failedWith<RecordReply>(badReply("GetUserData: Data is not an object")));
-           Record rec;
-           for (auto it = map.begin(); it != map.end(); ++it) {
-             const json& v = it.value();
-             if (!v.is_object() || !v.contains("Value") || !v["Value"].is_string())
-               return done(failedWith<RecordReply>(
-                   badReply("GetUserData: the record of \"" + it.key() + "\" has no text Value")));
-             rec[it.key()] = v["Value"].get<std::string>();
-           }
-           done(succeeded<RecordReply>(RecordReply(std::move(rec))));
-         });
+    call("GetUserData", json::object(), true, [done = std::move(done)](Result<json> r) {
+      if (!r.ok()) return done(failedWith<RecordReply>(r.failure));
+      const json& data = *r.value;
+      if (!data.is_object() || !data.contains("Data"))
+        return done(succeeded<RecordReply>(std::nullopt));
+      const json& map = data["Data"];
+      if (!map.is_object())
+        return done(failedWith<RecordReply>(badReply("GetUserData: Data is not an object")));
+      Record rec;
+      for (auto it = map.begin(); it != map.end(); ++it) {
+        const json& v = it.value();
+        if (!v.is_object() || !v.contains("Value") || !v["Value"].is_string())
+          return done(failedWith<RecordReply>(
+              badReply("GetUserData: the record of \"" + it.key() + "\" has no text Value")));
+        rec[it.key()] = v["Value"].get<std::string>();
+      }
+      done(succeeded<RecordReply>(RecordReply(std::move(rec))));
+    });
   }
 
   void updateUserData(const Record& set, std::function<void(Result<bool>)> done) override {
@@ -93,10 +91,10 @@ class HostedPlace : public BackupPlace {
       if (over.empty() && v.size() > kMaxValue)
         over = "\"" + k + "\" holds " + std::to_string(v.size()) + " bytes (at most 300,000)";
     if (!over.empty())
-      return failLater(alive_, std::move(done),
-                       makeFailure(Failure::Kind::TooLarge,
-                                   "The score history is too large for this back-end",
-                                   "UpdateUserData not sent: " + over));
+      return failLater(
+          alive_, std::move(done),
+          makeFailure(Failure::Kind::TooLarge, "The score history is too large for this back-end",
+                      "UpdateUserData not sent: " + over));
     json data = json::object();
     for (const auto& [k, v] : set) data[k] = v;
     call("UpdateUserData", json{{"Data", data}, {"Permission", "Private"}}, true,
@@ -113,8 +111,10 @@ class HostedPlace : public BackupPlace {
       const json& d = *r.value;
       if (!d.is_object() || !d.contains("PlayFabId") || !d["PlayFabId"].is_string() ||
           !d.contains("SessionTicket") || !d["SessionTicket"].is_string() ||
-          d["PlayFabId"].get<std::string>().empty() || d["SessionTicket"].get<std::string>().empty())
-        return done(failedWith<LoginReply>(badReply("the login reply lacks PlayFabId or SessionTicket")));
+          d["PlayFabId"].get<std::string>().empty() ||
+          d["SessionTicket"].get<std::string>().empty())
+        return done(
+            failedWith<LoginReply>(badReply("the login reply lacks PlayFabId or SessionTicket")));
       playerId_ = d["PlayFabId"].get<std::string>();
       ticket_ = d["SessionTicket"].get<std::string>();
       done(succeeded(LoginReply{playerId_, ticket_}));
@@ -125,9 +125,10 @@ class HostedPlace : public BackupPlace {
   void call(const std::string& name, const json& body, bool withTicket,
             std::function<void(Result<json>)> done) {
     if (titleId_.empty())
-      return failLater(alive_, std::move(done), makeFailure(Failure::Kind::NotConfigured,
-                                                    "The back-end's title id is not set",
-                                                    "no title id is set for the hosted back-end"));
+      return failLater(
+          alive_, std::move(done),
+          makeFailure(Failure::Kind::NotConfigured, "The back-end's title id is not set",
+                      "no title id is set for the hosted back-end"));
     HttpRequest req;
     req.method = "POST";
     req.url = base_ + "/Client/" + name;
@@ -135,16 +136,16 @@ class HostedPlace : public BackupPlace {
     if (withTicket) req.headers.push_back("X-Authorization: " + ticket_);
     req.body = body.dump(-1, ' ', false, json::error_handler_t::replace);
     auto slot = std::make_shared<std::uint64_t>(0);
-    *slot = httpSend(std::move(req),
-                     whileAlive(alive_, [this, slot, name, done = std::move(done)](
-                                            Result<HttpResponse> r) {
-                       requests_.erase(*slot);
-                       if (!r.ok()) {
-                         r.failure.report = scrub(r.failure.report);
-                         return done(failedWith<json>(r.failure));
-                       }
-                       done(envelope(name, *r.value));
-                     }));
+    *slot = httpSend(
+        std::move(req),
+        whileAlive(alive_, [this, slot, name, done = std::move(done)](Result<HttpResponse> r) {
+          requests_.erase(*slot);
+          if (!r.ok()) {
+            r.failure.report = scrub(r.failure.report);
+            return done(failedWith<json>(r.failure));
+          }
+          done(envelope(name, *r.value));
+        }));
     requests_.insert(*slot);
   }
 
@@ -154,15 +155,15 @@ class HostedPlace : public BackupPlace {
     if (resp.status >= 500)
       return failedWith<json>(unreachable(scrub(head + " " + resp.body.substr(0, 300))));
     if (j.is_discarded() || !j.is_object()) {
-      if (resp.status == 401)
-        return failedWith<json>(refused(scrub(head)));
+      if (resp.status == 401) return failedWith<json>(refused(scrub(head)));
       return failedWith<json>(badReply(scrub(head + ": the reply is not a JSON object")));
     }
-    const long code = j.contains("code") && j["code"].is_number_integer() ? j["code"].get<long>() : 0;
-    if (resp.status == 200 && code == 200 && j.contains("data"))
-      return succeeded(j["data"]);
+    const long code =
+        j.contains("code") && j["code"].is_number_integer() ? j["code"].get<long>() : 0;
+    if (resp.status == 200 && code == 200 && j.contains("data")) return succeeded(j["data"]);
     // The error envelope: the report carries all of it, the ticket aside.
-    std::string error = j.contains("error") && j["error"].is_string() ? j["error"].get<std::string>() : "";
+    std::string error =
+        j.contains("error") && j["error"].is_string() ? j["error"].get<std::string>() : "";
     std::string report = head + " " + j.dump(-1, ' ', false, json::error_handler_t::replace);
     report = scrub(report);
     if (resp.status == 401 || refusedError(error)) {
@@ -171,9 +172,9 @@ class HostedPlace : public BackupPlace {
         ticket_.clear();  // a new login is needed
       return failedWith<json>(refused(report));
     }
-    if (resp.status == 200 || error.empty())
-      return failedWith<json>(badReply(report));
-    return failedWith<json>(makeFailure(Failure::Kind::Other, "The back-end refused the request", report));
+    if (resp.status == 200 || error.empty()) return failedWith<json>(badReply(report));
+    return failedWith<json>(
+        makeFailure(Failure::Kind::Other, "The back-end refused the request", report));
   }
 
   std::string scrub(std::string text) const { return withoutSecret(std::move(text), ticket_); }
@@ -193,7 +194,8 @@ class HostedPlace : public BackupPlace {
 
 }  // namespace
 
-std::unique_ptr<BackupPlace> makeHostedPlace(const std::string& titleId, const std::string& baseUrl) {
+std::unique_ptr<BackupPlace> makeHostedPlace(const std::string& titleId,
+                                             const std::string& baseUrl) {
   return std::make_unique<HostedPlace>(titleId, baseUrl);
 }
 

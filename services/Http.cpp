@@ -170,7 +170,8 @@ class Client {
     t->request = std::move(request);
     t->done = std::move(done);
     if (std::string refused = checkServerUrl(t->request.url); !refused.empty()) {
-      Failure f = makeFailure(Failure::Kind::NotConfigured, refused, refused + ": " + t->request.url);
+      Failure f =
+          makeFailure(Failure::Kind::NotConfigured, refused, refused + ": " + t->request.url);
       finishLater(std::move(t), failed(f));
       return id;
     }
@@ -182,8 +183,9 @@ class Client {
     }
     if (!multi_) multi_ = api->multi_init();
     if (!multi_ || !start(*api, *t)) {
-      finishLater(std::move(t), failed(makeFailure(Failure::Kind::Other, "The request could not be made",
-                                               "libcurl could not start a transfer")));
+      finishLater(std::move(t),
+                  failed(makeFailure(Failure::Kind::Other, "The request could not be made",
+                                     "libcurl could not start a transfer")));
       return id;
     }
     transfers_[id] = std::move(t);
@@ -308,16 +310,16 @@ class Client {
     const std::string url = t->request.url;
     Result<HttpResponse> result;
     if (t->tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
-      result = failed(makeFailure(Failure::Kind::TooLarge, "The reply of the backup place is too large",
-                              "the reply from " + url + " is over " +
-                                  std::to_string(limits().maxReply) + " bytes"));
+      result = failed(makeFailure(
+          Failure::Kind::TooLarge, "The reply of the backup place is too large",
+          "the reply from " + url + " is over " + std::to_string(limits().maxReply) + " bytes"));
     } else if (rc != CURLE_OK) {
       std::string detail = t->error[0] ? t->error : api.easy_strerror(rc);
       std::string report = t->request.method + " " + url + ": " + detail;
       if (rc == CURLE_PEER_FAILED_VERIFICATION || rc == CURLE_SSL_CACERT_BADFILE ||
           rc == CURLE_SSL_CERTPROBLEM)
         result = failed(makeFailure(Failure::Kind::Unreachable,
-                                "The server's certificate cannot be trusted", report));
+                                    "The server's certificate cannot be trusted", report));
       else
         result = failed(unreachable(report));
     } else {
@@ -329,10 +331,10 @@ class Client {
         std::string to = location;
         auto from = parseUrl(url), dest = parseUrl(to);
         if (!from || !dest || !redirectAllowed(*from, *dest)) {
-          result = failed(makeFailure(Failure::Kind::Unreachable, "The backup place cannot be reached",
-                                  url + " redirects to another server (" +
-                                      (dest ? dest->scheme + "://" + dest->host : to) +
-                                      "), which is not followed"));
+          result = failed(makeFailure(
+              Failure::Kind::Unreachable, "The backup place cannot be reached",
+              url + " redirects to another server (" +
+                  (dest ? dest->scheme + "://" + dest->host : to) + "), which is not followed"));
         } else if (++t->redirects > limits().maxRedirects) {
           result = failed(unreachable(url + ": too many redirects"));
         } else {
@@ -432,7 +434,7 @@ Client& client() {
 
 Failure unreachable(std::string report) {
   return makeFailure(Failure::Kind::Unreachable, "The backup place cannot be reached",
-                 std::move(report));
+                     std::move(report));
 }
 
 void setHttpLimitsForTests(const HttpLimits& l) { limits() = l; }

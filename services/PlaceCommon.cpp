@@ -1,6 +1,5 @@
-#include <nlohmann/json.hpp>
-
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <random>
 
 #include "services/Places.h"
@@ -55,8 +54,7 @@ std::optional<Record> recordFromJson(const std::string& text, std::string* why) 
 
 std::string withoutSecret(std::string text, const std::string& secret) {
   if (secret.empty()) return text;
-  for (std::size_t at = text.find(secret); at != std::string::npos;
-       at = text.find(secret, at + 3))
+  for (std::size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 3))
     text.replace(at, secret.size(), "***");
   return text;
 }
@@ -97,7 +95,9 @@ class UnusablePlace : public BackupPlace {
                          std::function<void(Result<LoginReply>)> done) override {
     fail(std::move(done));
   }
-  void getUserData(std::function<void(Result<RecordReply>)> done) override { fail(std::move(done)); }
+  void getUserData(std::function<void(Result<RecordReply>)> done) override {
+    fail(std::move(done));
+  }
   void updateUserData(const Record&, std::function<void(Result<bool>)> done) override {
     fail(std::move(done));
   }

@@ -7,16 +7,15 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <libsecret/secret.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <libsecret/secret.h>
-#include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 #include "platform/DataDir.h"
 #include "platform/Log.h"
@@ -179,8 +178,8 @@ bool storePassword(const std::string& url, const std::string& user, const std::s
 std::optional<std::string> lookupPassword(const std::string& url, const std::string& user) {
   if (const SecretApi* api = secretApi()) {
     GError* e = nullptr;
-    gchar* found = api->lookup(schema(), nullptr, &e, "url", url.c_str(), "user", user.c_str(),
-                               nullptr);
+    gchar* found =
+        api->lookup(schema(), nullptr, &e, "url", url.c_str(), "user", user.c_str(), nullptr);
     if (found) {
       std::string pw = found;
       api->free(found);
@@ -195,8 +194,6 @@ std::optional<std::string> lookupPassword(const std::string& url, const std::str
   return lookupInFile(url, user);
 }
 
-std::string passwordStoreName() {
-  return secretApi() ? "the desktop's keyring" : "a private file";
-}
+std::string passwordStoreName() { return secretApi() ? "the desktop's keyring" : "a private file"; }
 
 }  // namespace services

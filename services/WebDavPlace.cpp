@@ -92,9 +92,9 @@ class WebDavPlace : public PlayerIdPlace {
       std::string why;
       auto rec = recordFromJson(r.value->body, &why);
       if (!rec)
-        return done(failedWith<Record>(makeFailure(
-            Failure::Kind::BadReply, "The backup on the server is damaged",
-            "GET " + url + ": the document is " + why)));
+        return done(failedWith<Record>(makeFailure(Failure::Kind::BadReply,
+                                                   "The backup on the server is damaged",
+                                                   "GET " + url + ": the document is " + why)));
       done(succeeded(std::move(*rec)));
     });
   }
@@ -137,9 +137,8 @@ class WebDavPlace : public PlayerIdPlace {
 
   Failure statusFailure(const std::string& method, const std::string& url,
                         const HttpResponse& resp) const {
-    const std::string report =
-        method + " " + url + ": HTTP " + std::to_string(resp.status) + " " +
-        withoutSecret(resp.body.substr(0, 200), password_);
+    const std::string report = method + " " + url + ": HTTP " + std::to_string(resp.status) + " " +
+                               withoutSecret(resp.body.substr(0, 200), password_);
     if (resp.status == 401 || resp.status == 403)
       return makeFailure(Failure::Kind::Refused, "The server refused the password", report);
     if (resp.status == 507 || resp.status == 413)
@@ -150,11 +149,12 @@ class WebDavPlace : public PlayerIdPlace {
 
   void send(HttpRequest req, std::function<void(Result<HttpResponse>)> done) {
     auto slot = std::make_shared<std::uint64_t>(0);
-    *slot = httpSend(std::move(req),
-                     whileAlive(alive_, [this, slot, done = std::move(done)](Result<HttpResponse> r) {
-                       requests_.erase(*slot);
-                       done(std::move(r));
-                     }));
+    *slot =
+        httpSend(std::move(req),
+                 whileAlive(alive_, [this, slot, done = std::move(done)](Result<HttpResponse> r) {
+                   requests_.erase(*slot);
+                   done(std::move(r));
+                 }));
     requests_.insert(*slot);
   }
 

@@ -36,8 +36,8 @@ long windowPid(Display* dpy, Window w) {
   unsigned long count, after;
   unsigned char* data = nullptr;
   long pid = -1;
-  if (XGetWindowProperty(dpy, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                         &after, &data) == Success &&
+  if (XGetWindowProperty(dpy, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                         &data) == Success &&
       data && count == 1 && format == 32)
     pid = *reinterpret_cast<long*>(data);
   if (data) XFree(data);

@@ -186,7 +186,8 @@ void CairoPainter::text(std::string_view utf8, float x, float y, float pixelSize
         for (int j = 0; j < h; ++j) {
           const auto* row = reinterpret_cast<const std::uint32_t*>(
               static_cast<const std::uint8_t*>(argb->pixels) + j * argb->pitch);
-          for (int i = 0; i < w; ++i) data[j * stride + i] = static_cast<unsigned char>(row[i] >> 24);
+          for (int i = 0; i < w; ++i)
+            data[j * stride + i] = static_cast<unsigned char>(row[i] >> 24);
         }
         cairo_surface_mark_dirty(mask);
         float bx = x - (align == TextAlign::Center ? w / 2.0f : align == TextAlign::Right ? w : 0);
@@ -210,13 +211,12 @@ void CairoPainter::text(std::string_view utf8, float x, float y, float pixelSize
   }
 }
 
-bool CairoPainter::svgElement(const std::string& file, const std::string& element, float x,
-                              float y, float w, float h) {
+bool CairoPainter::svgElement(const std::string& file, const std::string& element, float x, float y,
+                              float w, float h) {
   return SvgDecks::render(cr_, file, element, x, y, w, h);
 }
 
-void CairoPainter::exportArgb(std::vector<std::uint32_t>& out, bool& opaque,
-                              bool& uniform) const {
+void CairoPainter::exportArgb(std::vector<std::uint32_t>& out, bool& opaque, bool& uniform) const {
   cairo_surface_flush(surface_);
   const unsigned char* data = cairo_image_surface_get_data(surface_);
   int stride = cairo_image_surface_get_stride(surface_);

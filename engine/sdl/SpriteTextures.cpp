@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/sdl/DrawList.h"
 #include "engine/sdl/CairoPainter.h"
+#include "engine/sdl/DrawList.h"
 #include "platform/Log.h"
 
 namespace engine {

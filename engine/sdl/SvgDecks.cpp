@@ -59,8 +59,9 @@ const Rsvg* library() {
        find(rsvg.renderElement, "rsvg_handle_render_element") &&
        find(rsvg.unref, "g_object_unref") && find(rsvg.errorFree, "g_error_free");
   if (!ok) {
-    platform::logLine("card decks: librsvg lacks a function the game needs (2.52 or later is "
-                      "needed), the built-in faces are shown");
+    platform::logLine(
+        "card decks: librsvg lacks a function the game needs (2.52 or later is "
+        "needed), the built-in faces are shown");
     ::dlclose(lib);
   }
   return ok ? &rsvg : nullptr;
@@ -74,8 +75,8 @@ Parsed parsed;
 std::set<std::string> unreadable;  // files that failed once are not read again
 
 void logError(const std::string& what, GError* error, const Rsvg& rsvg) {
-  platform::logLine("card decks: " + what + (error != nullptr ? ": " + std::string(error->message)
-                                                              : std::string()));
+  platform::logLine("card decks: " + what +
+                    (error != nullptr ? ": " + std::string(error->message) : std::string()));
   if (error != nullptr) rsvg.errorFree(error);
 }
 

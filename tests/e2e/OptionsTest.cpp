@@ -147,9 +147,9 @@ TEST(CommandLine, BackupPlace) {
   EXPECT_TRUE(app::parseOptions({"--offline"}).options.offline);
   EXPECT_FALSE(app::parseOptions({}).options.offline);
   const std::string usage = app::usageText("tenslots");
-  for (const char* option : {"--offline", "--backup-folder DIR", "--backup-webdav URL",
-                             "--backup-user NAME", "--backup-hosted TITLEID",
-                             "--backup-hosted-url URL", app::kBackupPasswordVariable})
+  for (const char* option :
+       {"--offline", "--backup-folder DIR", "--backup-webdav URL", "--backup-user NAME",
+        "--backup-hosted TITLEID", "--backup-hosted-url URL", app::kBackupPasswordVariable})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 
   // Stored as the screen stores it; the other kinds' fields stay.
@@ -207,8 +207,7 @@ TEST(CommandLine, ARefusedBackupPlaceStopsTheProgramWithItsReason) {
   std::ifstream in(dir.path() + "/stderr.txt");
   std::string first;
   std::getline(in, first);
-  EXPECT_EQ(first,
-            "tenslots: --backup-webdav: Plain http is accepted only to a loopback address");
+  EXPECT_EQ(first, "tenslots: --backup-webdav: Plain http is accepted only to a loopback address");
 }
 
 }  // namespace
@@ -226,9 +225,15 @@ TEST(CommandLine, TheProgramStoresTheBackupPlaceAndSignsInUnlessOffline) {
   for (const bool offline : {true, false}) {
     SCOPED_TRACE(offline ? "--offline" : "signing in");
     e2e::TempDir dir;
-    std::vector<std::string> argv = {e2e::gameBinary(),  "--headless", "--automation",
-                                     "--data-dir",       dir.path(),   "--backup-webdav",
-                                     "https://127.0.0.1:9/dav", "--backup-user", "ann"};
+    std::vector<std::string> argv = {e2e::gameBinary(),
+                                     "--headless",
+                                     "--automation",
+                                     "--data-dir",
+                                     dir.path(),
+                                     "--backup-webdav",
+                                     "https://127.0.0.1:9/dav",
+                                     "--backup-user",
+                                     "ann"};
     if (offline) argv.push_back("--offline");
     e2e::ChildProcess p(argv, {std::string(app::kBackupPasswordVariable) + "=pw-Xq81-secret"},
                         dir.path() + "/stderr.txt");

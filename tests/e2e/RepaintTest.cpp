@@ -50,9 +50,9 @@ TEST(Repaint, PaintingTheChangesAloneGivesTheWholeFramesPixels) {
   ask("key Tab");
   ask("key Tab");
   ask("seconds 0.3");
-  for (const char* screen : {"AdjustSpeedButton", "WildCardButton", "CardBackButton",
-                             "FieldColorButton", "PrivacyButton", "ClearScoresButton",
-                             "BackupPlaceButton"}) {
+  for (const char* screen :
+       {"AdjustSpeedButton", "WildCardButton", "CardBackButton", "FieldColorButton",
+        "PrivacyButton", "ClearScoresButton", "BackupPlaceButton"}) {
     SCOPED_TRACE(screen);
     EXPECT_EQ(field(ask("tap MainScreenObject/SettingsButton"), "hit"),
               "MainScreenObject/SettingsButton");

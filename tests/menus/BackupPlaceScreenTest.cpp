@@ -23,7 +23,8 @@ class BackupPlaceScreen : public ScreensFixture {
  protected:
   void OpenScreen() {
     OpenLauncher();
-    driver_ = std::make_unique<engine::Automation>(*engine_, [](const std::string&) { return true; });
+    driver_ =
+        std::make_unique<engine::Automation>(*engine_, [](const std::string&) { return true; });
     Tap("SettingsButton");
     Tap("BackupPlaceButton");
   }
@@ -32,9 +33,7 @@ class BackupPlaceScreen : public ScreensFixture {
     ScreensFixture::TearDown();
   }
   // One automation command and its answer.
-  engine::Json Run(const std::string& line) {
-    return engine::Json::parse(driver_->execute(line));
-  }
+  engine::Json Run(const std::string& line) { return engine::Json::parse(driver_->execute(line)); }
   // Focuses a field, empties it and types into it, as a player does.
   void TypeInto(const char* field, const std::string& text) {
     Tap(field);
@@ -91,10 +90,10 @@ TEST_F(BackupPlaceScreen, OpensOverSettingsWithTheStoredChoiceAndShowsOneKindsFi
     enginetest::pressKey(*engine_, "Tab");
     order.push_back(enginetest::focusName(*engine_));
   }
-  EXPECT_EQ(order, (std::vector<std::string>{
-                       "BackupFolderKindButton", "BackupWebDAVKindButton", "BackupHostedKindButton",
-                       "BackupUrlEntry", "BackupUserEntry", "BackupPasswordEntry",
-                       "BackupPlaceSaveButton"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"BackupFolderKindButton", "BackupWebDAVKindButton",
+                                      "BackupHostedKindButton", "BackupUrlEntry", "BackupUserEntry",
+                                      "BackupPasswordEntry", "BackupPlaceSaveButton"}));
   enginetest::pressKey(*engine_, "Return");  // refused: the WebDAV place has no address
   EXPECT_FALSE(Status().empty());
   // Escape goes back to Settings, which refreshes; a password not saved goes.
@@ -188,8 +187,8 @@ TEST_F(BackupPlaceScreen, ThePasswordFieldShowsOneDotPerCharacterAsTheReaderSees
   } cases[] = {
       {"", 0},
       {"abc", 3},
-      {"e\u0301t\u00e9", 3},              // an accent typed apart belongs to its letter
-      {"\U0001F1EB\U0001F1F7!", 2},       // a flag is one character
+      {"e\u0301t\u00e9", 3},            // an accent typed apart belongs to its letter
+      {"\U0001F1EB\U0001F1F7!", 2},     // a flag is one character
       {"\u05E9\u05DC\u05D5\u05DD", 4},  // right-to-left letters too
   };
   for (const Case& c : cases) {

@@ -46,9 +46,8 @@ inline bool RunInKilledChild(const std::string& dataDir, const std::function<voi
   ::waitpid(pid, &status, 0);
   ::close(fds[0]);
   if (ranUs != nullptr)
-    *ranUs =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
-                                                              began)
-            .count();
+    *ranUs = std::chrono::duration_cast<std::chrono::microseconds>(
+                 std::chrono::steady_clock::now() - began)
+                 .count();
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

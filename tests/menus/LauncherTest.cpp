@@ -66,7 +66,7 @@ TEST_F(LauncherScreens, StartUpShowsTheMainScreenAndRunsTheMainMenuRefreshOnce) 
   EXPECT_EQ(Shown(), Names{"Main Screen"});
   EXPECT_EQ(launcher().currentScreen, "Main Menu");
   EXPECT_FALSE(Launcher::oneTimeAction);  // the first frame ran the refresh
-  EXPECT_FALSE(launcher().offlineGame);  // sign-in runs unless the run is offline
+  EXPECT_FALSE(launcher().offlineGame);   // sign-in runs unless the run is offline
   EXPECT_FALSE(launcher().ErrorScreen->visible());
   EXPECT_NE(launcher().bannerView, nullptr);
 }
@@ -167,7 +167,8 @@ TEST_F(LauncherScreens, SettingsShowsTheConnectionAndEnablesBackupOnlyWithTheBac
   // Offline, so no sign-in changes the state the cases set; on the hosted back-end,
   // whose line names it.
   menus::setOfflinePlay(true);
-  services::setBackupPlace(std::make_unique<scripted::LoginPlace>(services::BackupPlace::Kind::Hosted));
+  services::setBackupPlace(
+      std::make_unique<scripted::LoginPlace>(services::BackupPlace::Kind::Hosted));
   OpenLauncher();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);

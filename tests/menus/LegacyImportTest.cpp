@@ -224,7 +224,8 @@ TEST(LegacyImportKill, KilledAnywhereThenRunAgainCountsEveryGameExactlyOnce) {
 
   // One start of the program in a child process: the import. -1: ran to the end.
   auto start = [](const std::string& dataDir, long killAfterUs, long* ranUs) {
-    return RunInKilledChild(dataDir, [] { RunLegacyImport(); }, killAfterUs, ranUs);
+    return RunInKilledChild(
+        dataDir, [] { RunLegacyImport(); }, killAfterUs, ranUs);
   };
 
   auto prepare = [&](const TestDir& dir) {

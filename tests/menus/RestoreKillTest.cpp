@@ -39,7 +39,8 @@ void Prepare(const std::string& dir) {
 bool RestoreInChild(const std::string& dir, long killAfterUs, long* ranUs) {
   Launcher launcher;
   launcher.cloudRestoreString = Payload();
-  return RunInKilledChild(dir, [&launcher] { launcher.RestoreScores(); }, killAfterUs, ranUs);
+  return RunInKilledChild(
+      dir, [&launcher] { launcher.RestoreScores(); }, killAfterUs, ranUs);
 }
 
 enum class Held { Nothing, All, Part };

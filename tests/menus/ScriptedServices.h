@@ -54,21 +54,21 @@ class LoginPlace : public services::BackupPlace {
 
   Kind kind() const override { return kind_; }
   std::string where() const override { return where_; }
-  void loginWithAndroidDeviceId(const std::string& id,
-                                std::function<void(services::Result<services::LoginReply>)> done)
-      override {
+  void loginWithAndroidDeviceId(
+      const std::string& id,
+      std::function<void(services::Result<services::LoginReply>)> done) override {
     ++script->androidLogins;
     login(id, std::move(done));
   }
-  void loginWithCustomId(const std::string& id,
-                         std::function<void(services::Result<services::LoginReply>)> done)
-      override {
+  void loginWithCustomId(
+      const std::string& id,
+      std::function<void(services::Result<services::LoginReply>)> done) override {
     ++script->customLogins;
     login(id, std::move(done));
   }
   void getUserData(std::function<void(services::Result<services::RecordReply>)>) override {}
-  void updateUserData(const services::Record&, std::function<void(services::Result<bool>)>)
-      override {}
+  void updateUserData(const services::Record&,
+                      std::function<void(services::Result<bool>)>) override {}
 
  private:
   void login(const std::string& id,

@@ -198,8 +198,8 @@ TEST_F(SignIn, TheOperationsNothingCallsDoWhatTheySay) {
   GP::MarkAchievement(Ids::achievement_win_your_first_hand);
   GP::UpdateLeaderboard(Ids::leaderboard_number_of_overall_wins, 5000000000);
   Frames(1);
-  EXPECT_EQ(games->reports, (std::vector<std::string>{"PLACEHOLDER-ACH-01 100",
-                                                      "PLACEHOLDER-LBD-01 5000000000"}));
+  EXPECT_EQ(games->reports,
+            (std::vector<std::string>{"PLACEHOLDER-ACH-01 100", "PLACEHOLDER-LBD-01 5000000000"}));
   EXPECT_TRUE(Logged("Unable To Mark Achievement As Complete - ID: PLACEHOLDER-ACH-01"));
   EXPECT_TRUE(Logged("Unable To Update Google Play Leaderboard - ID: PLACEHOLDER-LBD-01"));
   // Toggling signs in when signed out and does nothing when signed in.

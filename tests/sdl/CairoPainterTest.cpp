@@ -59,8 +59,11 @@ TEST(CairoPainter, ShapesLandWhereAskedAndExportInStraightAlpha) {
        0},
       {"an ellipse fills its middle, not its box's corners",
        [&](CairoPainter& p) { p.fillEllipse(20, 20, 18, 10, red); },
-       {{{20, 20}, 0xFFFF0000u}, {{36, 20}, 0xFFFF0000u}, {{20, 28}, 0xFFFF0000u},
-        {{3, 11}, 0u}, {{20, 32}, 0u}},
+       {{{20, 20}, 0xFFFF0000u},
+        {{36, 20}, 0xFFFF0000u},
+        {{20, 28}, 0xFFFF0000u},
+        {{3, 11}, 0u},
+        {{20, 32}, 0u}},
        0},
       {"a polygon by the non-zero rule: a loop turned twice is filled once",
        [&](CairoPainter& p) {
@@ -80,8 +83,11 @@ TEST(CairoPainter, ShapesLandWhereAskedAndExportInStraightAlpha) {
          p.radialGradient(0, 0, 40, 40, 20, 20, 20, 10, {255, 255, 255, 255}, {0, 0, 0, 255});
        },
        // At the pixels' centres: half way out along either radius is about half grey.
-       {{{20, 20}, 0xFFF1F1F1u}, {{30, 20}, 0xFF797979u}, {{20, 25}, 0xFF737373u},
-        {{20, 35}, 0xFF000000u}, {{1, 1}, 0xFF000000u}},
+       {{{20, 20}, 0xFFF1F1F1u},
+        {{30, 20}, 0xFF797979u},
+        {{20, 25}, 0xFF737373u},
+        {{20, 35}, 0xFF000000u},
+        {{1, 1}, 0xFF000000u}},
        3},
   };
   for (const Case& c : cases) {
@@ -89,8 +95,8 @@ TEST(CairoPainter, ShapesLandWhereAskedAndExportInStraightAlpha) {
     const Picture pic = paint(40, 40, c.draw);
     for (const auto& [place, argb] : c.expected)
       EXPECT_TRUE(near(pic.at(place.first, place.second), argb, c.tolerance))
-          << place.first << "," << place.second << ": " << std::hex << pic.at(place.first, place.second)
-          << " not " << argb;
+          << place.first << "," << place.second << ": " << std::hex
+          << pic.at(place.first, place.second) << " not " << argb;
   }
 }
 

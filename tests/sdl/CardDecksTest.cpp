@@ -96,8 +96,8 @@ TEST(CardDecks, FoundInBothLayoutsEachNameOnceAndSomeLeftOut) {
       art::findDecks({a.string(), "", b.string(), (fs::path(dir.path()) / "none").string()});
   std::vector<std::string> seen;
   for (const art::Deck& d : decks) seen.push_back(d.id + " " + d.name);
-  EXPECT_EQ(seen, (std::vector<std::string>{"gnome:anglo_modern Anglo Modern", "kde:svg-bellot bellot",
-                                            "kde:svg-standard Standard"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"gnome:anglo_modern Anglo Modern",
+                                            "kde:svg-bellot bellot", "kde:svg-standard Standard"}));
   ASSERT_EQ(decks.size(), 3u);
   EXPECT_TRUE(decks[0].suitFirst);
   EXPECT_FALSE(decks[2].suitFirst);
@@ -113,10 +113,14 @@ TEST(CardDecks, EveryCardHasItsElementName) {
   struct {
     int card;
     const char *kde, *gnome;
-  } cases[] = {{1, "1_spade", "spade_1"},       {13, "king_spade", "spade_king"},
-               {14, "1_club", "club_1"},        {23, "10_club", "club_10"},
-               {37, "jack_diamond", "diamond_jack"}, {51, "queen_heart", "heart_queen"},
-               {0, "", ""},                     {53, "", ""}};
+  } cases[] = {{1, "1_spade", "spade_1"},
+               {13, "king_spade", "spade_king"},
+               {14, "1_club", "club_1"},
+               {23, "10_club", "club_10"},
+               {37, "jack_diamond", "diamond_jack"},
+               {51, "queen_heart", "heart_queen"},
+               {0, "", ""},
+               {53, "", ""}};
   for (const auto& c : cases) {
     EXPECT_EQ(art::cardElement(kde, c.card), c.kde) << c.card;
     EXPECT_EQ(art::cardElement(gnome, c.card), c.gnome) << c.card;

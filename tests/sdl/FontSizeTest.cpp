@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/Sprite.h"
-#include "engine/sdl/Fonts.h"
 #include "engine/sdl/CairoPainter.h"
+#include "engine/sdl/Fonts.h"
 #include "engine/sdl/TextTextures.h"
 #include "tests/sdl/TextPixels.h"
 

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/DataDir.h"
 #include "platform/TestDir.h"
 #include "services/BackupPlace.h"
-#include "platform/DataDir.h"
 #include "services/Drive.h"
 
 using services::BackupPlace;

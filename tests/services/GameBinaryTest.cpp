@@ -2,11 +2,11 @@
 // shared libssl and libcrypto) only when its launcher first reaches a server: it signs
 // in to the hosted back-end over HTTPS.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 #include "e2e/GameProcess.h"
 #include "services/Drive.h"
@@ -45,12 +45,11 @@ class Asked {
 
 // The game, headless under the driver, backing up to the hosted back-end at `server`.
 e2e::ChildProcess StartWithHostedPlace(const testservers::Server& server,
-                                       testservers::Certificate& cert,
-                                       const e2e::TempDir& dir) {
-  return e2e::ChildProcess({e2e::gameBinary(), "--headless", "--automation", "--data-dir",
-                            dir.path(), "--backup-hosted", "A1B2C", "--backup-hosted-url",
-                            server.url()},
-                           {"TENSLOTS_CA_BUNDLE=" + cert.pemFile()}, dir.path() + "/stderr.txt");
+                                       testservers::Certificate& cert, const e2e::TempDir& dir) {
+  return e2e::ChildProcess(
+      {e2e::gameBinary(), "--headless", "--automation", "--data-dir", dir.path(), "--backup-hosted",
+       "A1B2C", "--backup-hosted-url", server.url()},
+      {"TENSLOTS_CA_BUNDLE=" + cert.pemFile()}, dir.path() + "/stderr.txt");
 }
 
 TEST(GameBinary, SignsInToTheHostedBackEndOverHttps) {

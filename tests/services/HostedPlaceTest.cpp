@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "services/BackupPlace.h"
@@ -81,11 +82,13 @@ TEST_F(HostedPlaceTest, SendsTheClientApiCallsExactly) {
   replies["/Client/GetUserData"] = ok({{"Data", json::object()}});
   replies["/Client/UpdateUserData"] = ok({{"DataVersion", 3}});
   ASSERT_TRUE(get(*p).ok());
-  ASSERT_TRUE(update(*p, {{"QVX - Game Stats", "Score-A%1&"}, {"QVX - Save Date Time", "now"}}).ok());
+  ASSERT_TRUE(
+      update(*p, {{"QVX - Game Stats", "Score-A%1&"}, {"QVX - Save Date Time", "now"}}).ok());
   // A phone logs in with its Android ID; a desktop, whose id only stands in for one,
   // as a custom id.
   auto androidLogin = [&] {
-    return drive::result<LoginReply>([&](auto done) { p->loginWithAndroidDeviceId("droid", done); });
+    return drive::result<LoginReply>(
+        [&](auto done) { p->loginWithAndroidDeviceId("droid", done); });
   };
   services::setPlatformHasAndroidIdForTests(true);
   auto l2 = androidLogin();
@@ -126,7 +129,10 @@ TEST_F(HostedPlaceTest, ReadsTheRecordOrNoneFromTheReply) {
     json data;
     std::optional<Record> expected;
   } cases[] = {
-      {"values", {{"Data", {{"k", {{"Value", "v"}, {"LastUpdated", "2026-12-25T10:00:00Z"}, {"Permission", "Private"}}}}}},
+      {"values",
+       {{"Data",
+         {{"k",
+           {{"Value", "v"}, {"LastUpdated", "2026-12-25T10:00:00Z"}, {"Permission", "Private"}}}}}},
        Record{{"k", "v"}}},
       {"an empty map", {{"Data", json::object()}}, Record{}},
       {"no Data member", json::object(), std::nullopt},
@@ -155,7 +161,8 @@ TEST_F(HostedPlaceTest, TurnsEveryFailedReplyIntoAFailureOfItsKind) {
       {"a server error", Reply{503, "<html>down</html>", {}}, Failure::Kind::Unreachable},
       {"malformed JSON", Reply{200, "{\"code\":200,", {}}, Failure::Kind::BadReply},
       {"no data", Reply{200, R"({"code":200,"status":"OK"})", {}}, Failure::Kind::BadReply},
-      {"a value that is not text", ok({{"Data", {{"k", {{"Value", 5}}}}}}), Failure::Kind::BadReply},
+      {"a value that is not text", ok({{"Data", {{"k", {{"Value", 5}}}}}}),
+       Failure::Kind::BadReply},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -227,8 +234,12 @@ TEST_F(HostedPlaceTest, TheTicketIsNeverInAReportOrTheLog) {
   drive::CapturedLog log;
   auto p = place();
   ASSERT_TRUE(login(*p).ok());
-  replies["/Client/GetUserData"] =
-      Reply{400, json{{"code", 400}, {"error", "InvalidSessionTicket"}, {"errorMessage", "bad ticket " + kTicket}}.dump(), {}};
+  replies["/Client/GetUserData"] = Reply{400,
+                                         json{{"code", 400},
+                                              {"error", "InvalidSessionTicket"},
+                                              {"errorMessage", "bad ticket " + kTicket}}
+                                             .dump(),
+                                         {}};
   replies["/Client/UpdateUserData"] = Reply{500, "ticket was " + kTicket, {}};
   auto g = get(*p);
   ASSERT_FALSE(g.ok());

@@ -246,8 +246,8 @@ TEST_F(HttpClientTest, AProgramLinkedAsTheGameIsMakesHttpsRequests) {
 
 TEST_F(HttpClientTest, ALibcurlThatCannotBeLoadedFailsEveryRequestClearly) {
   const std::string out = runProbe(server->url("/") + " libcurl-missing.so.4");
-  EXPECT_EQ(out.rfind("failed: The backup place cannot be reached | libcurl could not be loaded", 0),
-            0u)
+  EXPECT_EQ(
+      out.rfind("failed: The backup place cannot be reached | libcurl could not be loaded", 0), 0u)
       << out;
   EXPECT_TRUE(server->requests().empty());
 }

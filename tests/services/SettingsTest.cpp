@@ -199,8 +199,8 @@ TEST(Secrets, WithoutAKeyringGoToAPrivateFileNeverThroughALink) {
 // store then says so.
 TEST(Secrets, ABusWithoutASecretServiceFallsBackToTheFile) {
   TestDir data;
-  const std::string cmd = "dbus-run-session -- " + std::string(TENSLOTS_TLS_PROBE) +
-                          " --secrets " + data.path() + " 2>" + data.file("stderr");
+  const std::string cmd = "dbus-run-session -- " + std::string(TENSLOTS_TLS_PROBE) + " --secrets " +
+                          data.path() + " 2>" + data.file("stderr");
   FILE* p = ::popen(cmd.c_str(), "r");
   ASSERT_NE(p, nullptr);
   char buf[256] = {};

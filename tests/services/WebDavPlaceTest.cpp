@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "services/BackupPlace.h"
@@ -33,8 +33,10 @@ struct Dav {
   Reply operator()(const Request& r) {
     if (r.header("authorization") != kAuth) return Reply{401, "who are you?", {}};
     const std::string& p = r.path;
-    if (r.method == "PROPFIND") return folders.count(p) ? Reply{207, "<multistatus/>", {}} : Reply{404, "", {}};
-    if (r.method == "MKCOL") return folders.insert(p).second ? Reply{201, "", {}} : Reply{405, "", {}};
+    if (r.method == "PROPFIND")
+      return folders.count(p) ? Reply{207, "<multistatus/>", {}} : Reply{404, "", {}};
+    if (r.method == "MKCOL")
+      return folders.insert(p).second ? Reply{201, "", {}} : Reply{405, "", {}};
     if (r.method == "GET")
       return files.count(p) ? Reply{200, files[p], {}} : Reply{404, "not here", {}};
     if (r.method == "PUT") {
@@ -79,7 +81,8 @@ class WebDavPlaceTest : public ::testing::Test {
     return s;
   }
   services::Result<LoginReply> login(BackupPlace& p) {
-    return drive::result<LoginReply>([&](auto done) { p.loginWithAndroidDeviceId("abc123", done); });
+    return drive::result<LoginReply>(
+        [&](auto done) { p.loginWithAndroidDeviceId("abc123", done); });
   }
   services::Result<RecordReply> get(BackupPlace& p) {
     return drive::result<RecordReply>([&](auto done) { p.getUserData(done); });
@@ -100,7 +103,8 @@ TEST_F(WebDavPlaceTest, AMissingFolderIsMadeAtLogin) {
   auto l = login(*p);
   ASSERT_TRUE(l.ok()) << l.failure.report;
   EXPECT_EQ(l.value->playerId, "abc123");
-  EXPECT_EQ(methods(), (std::vector<std::string>{"PROPFIND /dav/tenslots/", "MKCOL /dav/tenslots/"}));
+  EXPECT_EQ(methods(),
+            (std::vector<std::string>{"PROPFIND /dav/tenslots/", "MKCOL /dav/tenslots/"}));
   EXPECT_EQ(server->requests()[0].header("depth"), "0");
   // Known now: no second MKCOL.
   ASSERT_TRUE(login(*p).ok());

@@ -31,8 +31,8 @@ int main(int, char**) {
   unsigned int length = 0;
   if (EVP_Digest("abc", 3, digest, &length, EVP_sha256(), nullptr) != 1 || length != 32) return 5;
   std::printf("zlib %s, libpng %s, FreeType, HarfBuzz %s, SDL2_ttf, SQLite %s, %s, ICU %s\n",
-              zlibVersion(), png_get_libpng_ver(nullptr), hb_version_string(),
-              sqlite3_libversion(), OpenSSL_version(OPENSSL_VERSION), U_ICU_VERSION);
+              zlibVersion(), png_get_libpng_ver(nullptr), hb_version_string(), sqlite3_libversion(),
+              OpenSSL_version(OPENSSL_VERSION), U_ICU_VERSION);
   sqlite3_close(db);
   FT_Done_FreeType(library);
   TTF_Quit();

@@ -13,7 +13,9 @@ struct Steps {
   struct promise_type {
     int value = 0;
     std::exception_ptr error;
-    Steps get_return_object() { return Steps{std::coroutine_handle<promise_type>::from_promise(*this)}; }
+    Steps get_return_object() {
+      return Steps{std::coroutine_handle<promise_type>::from_promise(*this)};
+    }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     std::suspend_always yield_value(int v) noexcept {

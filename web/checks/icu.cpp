@@ -9,8 +9,8 @@
 #include <unicode/putil.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
-#include <unicode/ucurr.h>
 #include <unicode/uclean.h>
+#include <unicode/ucurr.h>
 #include <unicode/unistr.h>
 
 #include <cstdio>
@@ -59,7 +59,8 @@ std::string Currency(const char* locale, double value) {
 // Whether `a` sorts before `b` in the locale's order: "<", ">" or "=".
 std::string Order(const char* locale, const char* a, const char* b) {
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale(locale), status));
+  std::unique_ptr<icu::Collator> collator(
+      icu::Collator::createInstance(icu::Locale(locale), status));
   if (U_FAILURE(status)) return u_errorName(status);
   const UCollationResult r = collator->compareUTF8(a, b, status);
   return r == UCOL_LESS ? "<" : r == UCOL_GREATER ? ">" : "=";
@@ -69,8 +70,10 @@ std::string Order(const char* locale, const char* a, const char* b) {
 // whether parsing the text gives `when` back.
 std::string FullDateTime(const char* locale, UDate when) {
   const icu::Locale loc(locale);
-  std::unique_ptr<icu::DateFormat> date(icu::DateFormat::createDateInstance(icu::DateFormat::kFull, loc));
-  std::unique_ptr<icu::DateFormat> time(icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, loc));
+  std::unique_ptr<icu::DateFormat> date(
+      icu::DateFormat::createDateInstance(icu::DateFormat::kFull, loc));
+  std::unique_ptr<icu::DateFormat> time(
+      icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, loc));
   auto* d = dynamic_cast<icu::SimpleDateFormat*>(date.get());
   auto* t = dynamic_cast<icu::SimpleDateFormat*>(time.get());
   if (!d || !t) return "no date format";
@@ -97,7 +100,8 @@ std::string ZoneName(const char* locale, UDate when) {
 
 int Graphemes(const icu::UnicodeString& text) {
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+  std::unique_ptr<icu::BreakIterator> it(
+      icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
   if (U_FAILURE(status)) return -1;
   it->setText(text);
   int n = 0;
@@ -140,12 +144,15 @@ int main(int argc, char** argv) {
   Expect("date en_US", FullDateTime("en_US", when), "Thursday, December 17, 2026 7:07:58\u202fPM");
   Expect("date de_DE", FullDateTime("de_DE", when), "Donnerstag, 17. Dezember 2026 19:07:58");
   Expect("zone name de_DE", ZoneName("de_DE", when), "Mitteleurop\u00e4ische Normalzeit");
-  Expect("date ja_JP", FullDateTime("ja_JP", when), "2026\u5e7412\u670817\u65e5\u6728\u66dc\u65e5 19:07:58");
+  Expect("date ja_JP", FullDateTime("ja_JP", when),
+         "2026\u5e7412\u670817\u65e5\u6728\u66dc\u65e5 19:07:58");
 
   // e + combining acute, a flag (two regional indicators), a family emoji (ZWJ sequence).
   const icu::UnicodeString text = icu::UnicodeString::fromUTF8(
-      "e\xcc\x81" "\xf0\x9f\x87\xb8\xf0\x9f\x87\xaa"
-      "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7" "a");
+      "e\xcc\x81"
+      "\xf0\x9f\x87\xb8\xf0\x9f\x87\xaa"
+      "\xf0\x9f\x91\xa8\xe2\x80\x8d\xf0\x9f\x91\xa9\xe2\x80\x8d\xf0\x9f\x91\xa7"
+      "a");
   Expect("graphemes", std::to_string(Graphemes(text)), "4");
 
   u_cleanup();

@@ -5,15 +5,14 @@
 // "<where passwords go>|<the password found>".
 #include <cstdio>
 #include <optional>
+#include <string>
 
+#include "platform/DataDir.h"
 #include "services/Curl.h"
 #include "services/DeviceId.h"
 #include "services/Http.h"
 #include "services/Pump.h"
 #include "services/Secrets.h"
-#include "platform/DataDir.h"
-
-#include <string>
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
