@@ -112,7 +112,12 @@ void PassPlay::LeaveTheGame() {
   Trace();
   // The game goes on underneath; the next hand's start hides the dialog again.
   ObjectVisible(LeaveGameScreen, true);
-  if (LeaveGameScreen != nullptr) LeaveGameScreen->bringToFront();
+  if (LeaveGameScreen == nullptr) return;
+  LeaveGameScreen->bringToFront();
+  // The keys start on the answer that loses nothing.
+  engine::Object* keep = LeaveGameScreen->find("CancelLeaveButton");
+  engine::Engine* e = engine::Engine::instanceOrNull();
+  if (keep != nullptr && e != nullptr) e->setFocus(keep->getComponent<engine::Button>());
 }
 
 void PassPlay::CancelLeaveTheGame() {

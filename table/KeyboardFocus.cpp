@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
@@ -88,6 +89,23 @@ int TableKeyboard::Neighbour(const std::vector<engine::Vec2>& points, int from, 
       bestOffset = offset;
     }
   }
+  if (best != from || !across) return best;
+  // At a line's end the ring goes on in reading order: Right to the first card of the
+  // nearest line below, Left to the last card of the nearest line above (y points up).
+  for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+    const float dx = points[static_cast<std::size_t>(i)].x - at.x;
+    const float dy = points[static_cast<std::size_t>(i)].y - at.y;
+    if (-dy * sign <= kSameLine) continue;
+    const float line = std::abs(dy);
+    const float offset = -dx * sign;  // the far end of the line first
+    const bool better = best == from || line < bestLine - kSameLine ||
+                        (std::abs(line - bestLine) <= kSameLine && offset > bestOffset);
+    if (better) {
+      best = i;
+      bestLine = line;
+      bestOffset = offset;
+    }
+  }
   return best;
 }
 
@@ -95,6 +113,10 @@ void TableKeyboard::awake() {
   engine::Scene* scene = object().scene();
   table_ = scene != nullptr ? dynamic_cast<PassPlay*>(scene->controller()) : nullptr;
   leaveButton_ = scene != nullptr ? scene->findObject("LeaveButton") : nullptr;
+  if (scene != nullptr) {
+    dialogButtons_[0] = scene->findObject("CancelLeaveButton");
+    dialogButtons_[1] = scene->findObject("AcceptLeaveButton");
+  }
   if (ring != nullptr) ring->setActive(false);
 }
 
@@ -102,24 +124,32 @@ void TableKeyboard::update() {
   if (table_ == nullptr) return;
 
   // Escape answers the dialog the way its buttons do: open it while the Leave
-  // button could be pressed, close it while it is open.
+  // button could be pressed, close it while it is open (not both in one frame).
   if (Input::keyDown(Key::Escape)) {
     if (table::LeaveDialogOpen(*table_)) {
       table_->CancelLeaveTheGame();
-    } else if (leaveButton_ != nullptr && leaveButton_->visible()) {
+    } else if (!asked_ && leaveButton_ != nullptr && leaveButton_->visible()) {
       auto* button = leaveButton_->getComponent<engine::Button>();
       if (button == nullptr || button->interactable()) table_->LeaveTheGame();
     }
   }
 
+  // Keys pressed while the dialog asked are its own, also in the frame its button
+  // closed it: Return on "Keep Playing" presses no table button after it.
+  const bool asking = table::LeaveDialogOpen(*table_);
+  const bool dialogKeys = asking || asked_;
+  asked_ = asking;
+  if (asking) MoveDialogFocus();
+
   std::vector<Place> places = Choosable(*table_);
+  if (dialogKeys) return ShowRing(places);
   // The focus waits out a pause (a move being shown, the computer's turn) and is
   // dropped when other cards can be chosen (the next step).
   if (!places.empty() && std::find(places.begin(), places.end(), focus_) == places.end())
     focus_ = {};
   if (!places.empty()) MoveFocus(places);
 
-  if (Input::keyDown(Key::Return) && !table::LeaveDialogOpen(*table_)) {
+  if (Input::keyDown(Key::Return)) {
     const int k = places.empty() || focus_.kind == Kind::None ? 0 : CardAt(*table_, focus_);
     if (k != 0) {
       // The same steps as a click on the card, with every rule and refusal.
@@ -157,6 +187,39 @@ void TableKeyboard::MoveFocus(const std::vector<Place>& places) {
     i = Neighbour(points, i, arrow);
   }
   focus_ = places[static_cast<std::size_t>(i)];
+}
+
+void TableKeyboard::MoveDialogFocus() {
+  // Return reaches the focused button before the scene's update, as on every screen.
+  engine::Engine* e = engine::Engine::instanceOrNull();
+  if (e == nullptr) return;
+  const bool back = Input::keyDownWithShift(Key::Tab);
+  const bool tab = Input::keyDown(Key::Tab);
+  Key arrow = Key::Count;
+  for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down})
+    if (Input::keyDown(k)) arrow = k;
+  if (!tab && arrow == Key::Count) return;
+
+  std::vector<engine::Button*> buttons;
+  std::vector<engine::Vec2> points;
+  int at = -1;
+  for (engine::Object* o : dialogButtons_) {
+    auto* b = o != nullptr && o->visible() ? o->getComponent<engine::Button>() : nullptr;
+    if (b == nullptr || !b->interactable()) continue;
+    if (e->hasFocus(*b)) at = static_cast<int>(buttons.size());
+    buttons.push_back(b);
+    points.push_back(o->worldCenter());
+  }
+  if (buttons.empty()) return;
+  const int n = static_cast<int>(buttons.size());
+  int i;
+  if (at < 0)
+    i = back ? n - 1 : 0;  // the focus was lost (a click beside the buttons)
+  else if (tab)
+    i = (at + (back ? n - 1 : 1)) % n;
+  else
+    i = Neighbour(points, at, arrow);
+  e->setFocus(buttons[static_cast<std::size_t>(i)]);
 }
 
 void TableKeyboard::ShowRing(const std::vector<Place>& places) {

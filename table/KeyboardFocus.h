@@ -1,7 +1,9 @@
 // Playing the table from the keyboard. Tab, Shift+Tab and the arrow keys move a
 // focus ring over the cards that can be chosen now; Return chooses the focused card
 // exactly as a click on it does, or presses the action button when no card has the
-// focus; Escape opens the leave dialog and closes it again.
+// focus; Escape opens the leave dialog and closes it again. While the dialog asks,
+// Tab, Shift+Tab and the arrows move the focus between its two buttons and Return
+// presses the focused one.
 #pragma once
 
 #include <vector>
@@ -33,8 +35,10 @@ class TableKeyboard : public engine::Component {
   static std::vector<Place> Choosable(const PassPlay& table);
   // The deck position lying at a place now; 0 for none.
   static int CardAt(const PassPlay& table, Place place);
-  // Where an arrow key moves from points[from]: along the line for Left and Right, to
-  // the nearest line above or below for Up and Down; `from` when nothing lies that way.
+  // Where an arrow key moves from points[from]: along the line for Left and Right, on
+  // at a line's end to the first card of the next line below (Right) or the last of
+  // the line above (Left); to the nearest line above or below for Up and Down; `from`
+  // when nothing lies that way.
   static int Neighbour(const std::vector<engine::Vec2>& points, int from, engine::Key arrow);
 
   // The card the ring shows, 0 when none.
@@ -49,9 +53,12 @@ class TableKeyboard : public engine::Component {
  private:
   void MoveFocus(const std::vector<Place>& places);
   void ShowRing(const std::vector<Place>& places);  // the cards choosable now
+  void MoveDialogFocus();                           // between the leave dialog's buttons
 
   PassPlay* table_ = nullptr;
   engine::Object* leaveButton_ = nullptr;
+  engine::Object* dialogButtons_[2] = {};  // "Keep Playing", "Leave"
+  bool asked_ = false;                     // the dialog was open at the last update
   Place focus_;
   int shown_ = 0;
 };

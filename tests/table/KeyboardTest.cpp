@@ -1,6 +1,6 @@
 // Playing from the keyboard: which cards the focus ring can reach in each step, how
 // Tab and the arrows move it, Return choosing exactly as a click, Return pressing the
-// action button, and Escape opening and closing the leave dialog.
+// action button, Escape opening and closing the leave dialog, and the dialog's keys.
 #include <functional>
 #include <vector>
 
@@ -165,9 +165,11 @@ TEST_F(Keyboard, TabCyclesAndArrowsFollowTheRows) {
   };
   const Move moves[] = {
       {Key::Right, false, 1},  // the first press brings the ring up
-      {Key::Right, false, 2}, {Key::Down, false, 7}, {Key::Down, false, 7}, {Key::Left, false, 6},
-      {Key::Left, false, 6},  {Key::Up, false, 1},   {Key::Tab, true, 10},  {Key::Up, false, 5},
-      {Key::Right, false, 5}, {Key::Tab, false, 6},
+      {Key::Right, false, 2}, {Key::Down, false, 7}, {Key::Down, false, 7},
+      {Key::Left, false, 6},  {Key::Left, false, 5},  // on to the end of the line above
+      {Key::Right, false, 6},                         // on to the start of the line below
+      {Key::Up, false, 1},    {Key::Tab, true, 10},  {Key::Up, false, 5},
+      {Key::Right, false, 6}, {Key::Tab, false, 7},  {Key::Tab, true, 6},
   };
   for (const Move& m : moves) {
     Press(m.key, m.shift);
@@ -204,10 +206,10 @@ TEST_F(Keyboard, NeighbourOnTwoLinesOfFive) {
     int to;  // slots, 1-based
   };
   const Case cases[] = {
-      {1, Key::Right, 2}, {5, Key::Right, 5}, {1, Key::Left, 1}, {3, Key::Left, 2},
+      {1, Key::Right, 2}, {5, Key::Right, 6}, {1, Key::Left, 1}, {3, Key::Left, 2},
       {1, Key::Down, 6},  {2, Key::Down, 7},  {4, Key::Down, 7}, {5, Key::Down, 7},
       {7, Key::Up, 2},    {6, Key::Up, 1},    {2, Key::Up, 2},   {7, Key::Down, 7},
-      {6, Key::Right, 7}, {7, Key::Right, 7},
+      {6, Key::Right, 7}, {7, Key::Right, 7}, {6, Key::Left, 5}, {4, Key::Right, 5},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TableKeyboard::Neighbour(row, c.from - 1, c.key) + 1, c.to)
@@ -307,8 +309,8 @@ TEST_F(Keyboard, EscapeOpensAndClosesTheLeaveDialog) {
   Press(Key::Escape);
   EXPECT_TRUE(obj("LeaveGameScreen")->visible());
   EXPECT_EQ(Ringed(), 0);
-  // While it asks, neither the focus keys, Return nor Space move anything.
-  for (Key k : {Key::Tab, Key::Right, Key::Return, Key::Space}) {
+  // While it asks, neither the focus keys nor Space move anything on the table.
+  for (Key k : {Key::Tab, Key::Right, Key::Space}) {
     Press(k);
     EXPECT_EQ(table().step(), "Step08DrawACard") << engine::keyName(k);
     EXPECT_EQ(Ringed(), 0);
@@ -319,16 +321,61 @@ TEST_F(Keyboard, EscapeOpensAndClosesTheLeaveDialog) {
   EXPECT_EQ(Ringed(), 21);  // the focus comes back where it was
   Press(Key::Space);
   EXPECT_EQ(table().step(), "Step09MoveDrawToActive");
-  // Nor Return on the "Discard" button while it asks.
+  // Nor Return on the "Discard" button while it asks: Return answers "Keep Playing".
   ASSERT_TRUE(RunUntil("Step12PlayOrDiscardACard"));
   Press(Key::Escape);
   Press(Key::Return);
   EXPECT_EQ(table().step(), "Step12PlayOrDiscardACard");
-  Press(Key::Escape);
+  EXPECT_FALSE(obj("LeaveGameScreen")->visible());
   // No dialog while the Leave button is not offered.
   obj("LeaveButton")->setActive(false);
   Press(Key::Escape);
   EXPECT_FALSE(obj("LeaveGameScreen")->visible());
+}
+
+TEST_F(Keyboard, TheLeaveDialogsButtonsFromTheKeyboard) {
+  Deal();
+  RegisterLauncher();
+  DrawToPlay();
+  auto focused = [this]() -> std::string {
+    const engine::Component* f = engine_->focused();
+    return f != nullptr ? f->object().name() : "";
+  };
+  // However it opens, the focus starts on "Keep Playing".
+  Tap("LeaveButton");
+  EXPECT_EQ(focused(), "CancelLeaveButton");
+  Press(Key::Escape);
+  EXPECT_EQ(focused(), "");
+  Press(Key::Escape);
+  EXPECT_EQ(focused(), "CancelLeaveButton");
+  struct Move {
+    Key key;
+    bool shift;
+    const char* to;
+  };
+  const Move moves[] = {
+      {Key::Tab, false, "AcceptLeaveButton"},  {Key::Tab, false, "CancelLeaveButton"},
+      {Key::Tab, true, "AcceptLeaveButton"},   {Key::Left, false, "CancelLeaveButton"},
+      {Key::Left, false, "CancelLeaveButton"}, {Key::Right, false, "AcceptLeaveButton"},
+      {Key::Up, false, "AcceptLeaveButton"},   {Key::Down, false, "AcceptLeaveButton"},
+      {Key::Left, false, "CancelLeaveButton"},
+  };
+  for (const Move& m : moves) {
+    Press(m.key, m.shift);
+    EXPECT_EQ(focused(), m.to) << engine::keyPressName({m.key, m.shift});
+  }
+  EXPECT_EQ(table().step(), "Step12PlayOrDiscardACard");
+  EXPECT_EQ(Ringed(), 0);
+  // Return on "Keep Playing" closes the dialog and nothing else.
+  Press(Key::Return);
+  EXPECT_FALSE(obj("LeaveGameScreen")->visible());
+  EXPECT_EQ(table().step(), "Step12PlayOrDiscardACard");
+  EXPECT_EQ(focused(), "");
+  // Return on "Leave" leaves, as the button does.
+  Press(Key::Escape);
+  Press(Key::Right);
+  Press(Key::Return);
+  EXPECT_EQ(SceneNumber(), 1);
 }
 
 TEST_F(Keyboard, TheComputersTurnShowsNoRing) {
