@@ -174,8 +174,21 @@ void TableKeyboard::MoveFocus(const std::vector<Place>& places) {
   const int n = static_cast<int>(places.size());
   const auto it = std::find(places.begin(), places.end(), focus_);
   if (it == places.end()) {
-    // The first press only brings the ring up.
+    // The first press only brings the ring up: on the first slot (the last, going
+    // back) where the active card fits, else on the first (last) place.
     focus_ = back ? places.back() : places.front();
+    const table::TableState& t = table_->state();
+    const int active = t.currentCardInActiveSlot;
+    if (active == 0) return;
+    auto fits = [this, value = t.FaceValue(active)](Place p) {
+      return p.kind == Kind::Slot && table_->Fits(value, p.slot);
+    };
+    if (back) {
+      if (auto r = std::find_if(places.rbegin(), places.rend(), fits); r != places.rend())
+        focus_ = *r;
+    } else if (auto f = std::find_if(places.begin(), places.end(), fits); f != places.end()) {
+      focus_ = *f;
+    }
     return;
   }
   int i = static_cast<int>(it - places.begin());

@@ -3,7 +3,8 @@
 // exactly as a click on it does, or presses the action button when no card has the
 // focus; Escape opens the leave dialog and closes it again. While the dialog asks,
 // Tab, Shift+Tab and the arrows move the focus between its two buttons and Return
-// presses the focused one.
+// presses the focused one. While a card is to be played, the ring comes up on the
+// first slot where it fits.
 #pragma once
 
 #include <vector>

@@ -26,10 +26,21 @@ class Keyboard : public TableFixture {
     table().setScore(1, hostScore);
     PressStartAndDeal();
   }
-  // Player 1 draws the top of the draw pile and may now play the active card.
-  void DrawToPlay() {
+  // Player 1 draws the top of the draw pile and may now play the active card. Unless
+  // asked not to, its rank is made the wild one: it fits every slot, so the ring
+  // comes up on slot 1.
+  void DrawToPlay(bool wild = true) {
     Tap(CardName(table().drawTop()));
     ASSERT_TRUE(RunUntil("Step12PlayOrDiscardACard"));
+    if (wild) pp().selectedWildCard = ActiveValue();
+  }
+  int ActiveValue() { return pp().state().FaceValue(pp().state().currentCardInActiveSlot); }
+  // The active card becomes one of this face value, with this wild rank.
+  void HoldActive(int value, int wild) {
+    int card = 1;
+    while (PassPlay::CardFaceValue[card] != value) ++card;
+    table().setCardAt(pp().state().currentCardInActiveSlot, card);
+    pp().selectedWildCard = wild;
   }
   // Lays card view k on the discard pile as its top card.
   void PutOnDiscardPile(int k) {
@@ -217,6 +228,43 @@ TEST_F(Keyboard, NeighbourOnTwoLinesOfFive) {
 }
 
 // Return on a focused card leaves the table exactly as a click on that card does.
+// The first key in the play step brings the ring up on a slot where the active card
+// fits: the first one for Tab, the last one for Shift+Tab; where none fits, on the first
+// or last slot. Tab then goes on in slot order.
+TEST_F(Keyboard, TheRingComesUpWhereTheActiveCardFits) {
+  struct Case {
+    const char* what;
+    int hostScore;  // player 1 holds 10 - hostScore slots
+    int value;      // the active card's face value
+    int wild;
+    int first, last;  // the ringed slot after Tab, after Shift+Tab
+  };
+  const Case cases[] = {
+      {"a 4 on ten slots", 0, 4, 12, 4, 4},
+      {"a card of the wild rank fits everywhere", 0, 12, 12, 1, 10},
+      {"a court card not wild fits nowhere", 0, 12, 11, 1, 10},
+      {"a 9 on three slots fits nowhere", 7, 9, 12, 1, 3},
+      {"a 2 on three slots", 7, 2, 12, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool back : {false, true}) {
+      Deal(c.hostScore);
+      DrawToPlay(false);
+      HoldActive(c.value, c.wild);
+      table().pauseSteps();
+      Press(Key::Tab, back);
+      EXPECT_EQ(Ringed(), table().side(1).card[back ? c.last : c.first]) << "back " << back;
+    }
+  }
+  Deal();
+  DrawToPlay(false);
+  HoldActive(4, 12);
+  Press(Key::Tab);
+  Press(Key::Tab);
+  EXPECT_EQ(Ringed(), table().side(1).card[5]);
+}
+
 TEST_F(Keyboard, ReturnChoosesTheFocusedCardAsAClickDoes) {
   struct Case {
     const char* what;
