@@ -15,7 +15,9 @@
 #include "platform/DebugMode.h"
 #include "platform/Log.h"
 #include "platform/Network.h"
+#include "platform/PreferenceStore.h"
 #include "scores/DataFiles.h"
+#include "scores/NameRules.h"
 #include "scores/ScoreStore.h"
 #include "services/BackupPlace.h"
 
@@ -114,6 +116,10 @@ void Launcher::Initialize() {
   readyToUpdate = true;
   DisplayScreen("Main Screen");
   currentScreen = "Main Menu";
+  // At first start the name is the first thing to give: the keys go to its field.
+  if (HostNickName != nullptr && Utilities::IsBlankName(platform::prefs().getString("PlayerName")))
+    if (auto* field = HostNickName->getComponent<engine::TextEntry>())
+      engine::Engine::instance().setFocus(field);
   oneTimeAction = true;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/EngineHarness.h"
 #include "engine/TextEntry.h"
 #include "menus/LauncherScene.h"
 #include "menus/NameEntry.h"
@@ -408,3 +409,27 @@ TEST_F(MainScreen, AStoredNameAgainstTheRulesIsAskedForAgain) {
 }
 
 }  // namespace
+
+// At first start the keys go to the name field: typed text lands there without a
+// click. With a stored name nothing takes the keys before the player chooses.
+TEST_F(MainScreen, AtFirstStartTheNameFieldHasTheKeys) {
+  for (std::string stored : {"<absent>", "", "  ", "Ann"}) {
+    SCOPED_TRACE(stored);
+    if (stored != "<absent>")
+      prefs().setString("PlayerName", stored);
+    else
+      stored.clear();
+    Launcher::hostNickName.clear();
+    OpenLauncher();
+    if (stored == "Ann") {
+      EXPECT_EQ(enginetest::focusName(*engine_), "-");
+      continue;
+    }
+    EXPECT_EQ(enginetest::focusName(*engine_), "HostNickName");
+    engine::InputEvent typed{engine::InputEvent::Kind::Text, {}, {}, "Zoe"};
+    engine_->pushEvent(typed);
+    Frames(2);
+    EXPECT_EQ(Stored("PlayerName"), stored + "Zoe");
+    EXPECT_TRUE(ChoicesEnabled());
+  }
+}
