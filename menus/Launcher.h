@@ -93,7 +93,9 @@ class Launcher : public engine::Component {
   engine::Object* GuestNickNameObject = nullptr;
   engine::Object* GuestNickName = nullptr;  // the guest name's entry field
   engine::Object* GuestNickNameTextObject = nullptr;
-  engine::Text* NameHintText = nullptr;  // one line under the fields: why a key did nothing
+  engine::Text* NameHintText = nullptr;     // one line under the fields: why a key did nothing
+  engine::Text* OpponentCaption = nullptr;  // "Choose Your Opponent" over the choice buttons
+  engine::Text* ChoiceHintText = nullptr;  // in its place while no name is typed: why they are grey
   engine::Object* PlayGameButtonObject = nullptr;
   engine::Text* HostPlayerName = nullptr;
   engine::Text* GamesWonByHostPlayer = nullptr;

@@ -76,7 +76,12 @@ void BuildMainScreen(Launcher& l, Object* root) {
   l.HostNickName = NameEntry(main, "HostNickName", 0, 424, l.NameHintText);
   l.HostNickName->addComponent<PlayerName>();
 
-  addLabel(main, "OpponentCaption", 0, 330, 600, 30, 24, kCream)->setText("Choose Your Opponent");
+  l.OpponentCaption = addLabel(main, "OpponentCaption", 0, 330, 600, 30, 24, kCream);
+  l.OpponentCaption->setText("Choose Your Opponent");
+  // Shown in the caption's place while the choices are grey for want of a name.
+  l.ChoiceHintText = addLabel(main, "ChoiceHintText", 0, 330, 600, 30, 24, kGold);
+  l.ChoiceHintText->setText("Type your name first");
+  l.ChoiceHintText->object().setActive(false);
   l.PassNPlayButton = MakeButton(main, "PassNPlayButton", "Pass And Play", 30, 270, 380, 62, 28,
                                  [&l] { l.OnClickPassNPlay(); });
   l.ComputerEasyButton = MakeButton(main, "ComputerEasyButton", "Computer: Easy", 30, 194, 380, 62,

@@ -182,6 +182,11 @@ void Launcher::OnClickHard() {
 }
 
 void Launcher::ShowNameFault() {
+  // Without a name the choices are grey: the line over them says why. A name against
+  // the rules has its own hint under the field instead.
+  const bool noName = Utilities::IsBlankName(hostNickName);
+  if (ChoiceHintText != nullptr) ObjectVisible(&ChoiceHintText->object(), noName);
+  if (OpponentCaption != nullptr) ObjectVisible(&OpponentCaption->object(), !noName);
   if (NameHintText == nullptr) return;
   auto fault = [](const std::string& name) {
     return Utilities::IsBlankName(name) ? Utilities::NameFault::None : Utilities::CheckName(name);

@@ -433,3 +433,31 @@ TEST_F(MainScreen, AtFirstStartTheNameFieldHasTheKeys) {
     EXPECT_TRUE(ChoicesEnabled());
   }
 }
+
+// While no name is typed the line over the grey choices says why, in the caption's
+// place; a stored name against the rules shows its own hint under the field instead.
+TEST_F(MainScreen, TheGreyChoicesSayWhy) {
+  auto HintShown = [this] {
+    const bool hint = launcher().ChoiceHintText->object().visible();
+    EXPECT_NE(hint, launcher().OpponentCaption->object().visible()) << "one line, not both";
+    return hint;
+  };
+  OpenLauncher();
+  EXPECT_TRUE(HintShown());
+  EXPECT_EQ(launcher().ChoiceHintText->text(), "Type your name first");
+  Tap("HostNickName");
+  Type(HostField(), "Ann");
+  EXPECT_FALSE(HintShown());
+  EXPECT_EQ(launcher().OpponentCaption->text(), "Choose Your Opponent");
+  Erase(HostField());
+  EXPECT_TRUE(HintShown());
+  Type(HostField(), "   ");
+  EXPECT_TRUE(HintShown());
+
+  prefs().setString("PlayerName", "Bo|b");
+  Launcher::hostNickName.clear();
+  OpenLauncher();
+  EXPECT_FALSE(ChoicesEnabled());
+  EXPECT_FALSE(HintShown());
+  EXPECT_EQ(launcher().NameHintText->text(), Utilities::kSeparatorHint);
+}
