@@ -295,6 +295,7 @@ class Launcher : public engine::Component {
   void ClearColumn(bool host);
   void SetChoiceButtonsInteractable(bool on);
   void HideModeCircles();
+  void MarkChosenButton();  // the button whose circle shows has the chosen look
   // Whether the visible choice can start a game: a computer, or pass and play with
   // a guest name.
   bool PlayAllowed() const;

@@ -1,10 +1,13 @@
 // The main screen: the choice of opponent, the two names, each side's record and
 // the Play button.
+#include <utility>
+
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "engine/Widgets.h"
 #include "menus/Launcher.h"
 #include "menus/NameEntry.h"
+#include "menus/SceneParts.h"
 #include "platform/PreferenceStore.h"
 #include "scores/NameRules.h"
 #include "scores/ScoreStore.h"
@@ -14,6 +17,9 @@
 namespace {
 
 using Utilities::IsPlayableName;
+
+// The tint of a choice button's face that marks it as the current choice.
+constexpr engine::Color kChosenTint{255, 222, 120, 255};
 
 void SetText(engine::Text* t, const std::string& s) {
   if (t != nullptr) t->setText(s);
@@ -54,6 +60,23 @@ void Launcher::HideModeCircles() {
   for (engine::Object* c : {PassNPlayCircleObject, ComputerEasyCircleObject,
                             ComputerMediumCircleObject, ComputerHardCircleObject})
     ObjectVisible(c, false);
+  MarkChosenButton();
+}
+
+void Launcher::MarkChosenButton() {
+  // Beside its circle, the chosen button's face turns gold; the others keep theirs.
+  const std::pair<engine::Button*, engine::Object*> choices[] = {
+      {PassNPlayButton, PassNPlayCircleObject},
+      {ComputerEasyButton, ComputerEasyCircleObject},
+      {ComputerMediumButton, ComputerMediumCircleObject},
+      {ComputerHardButton, ComputerHardCircleObject}};
+  for (const auto& [button, circle] : choices) {
+    engine::Image* face =
+        button != nullptr ? button->object().getComponent<engine::Image>() : nullptr;
+    if (face == nullptr) continue;
+    const bool chosen = circle != nullptr && circle->visible();
+    face->setTint(chosen ? kChosenTint : menus::kWhite);
+  }
 }
 
 bool Launcher::PlayAllowed() const {
@@ -129,6 +152,7 @@ void Launcher::OnClickPassNPlay() {
   for (engine::Object* c :
        {ComputerEasyCircleObject, ComputerMediumCircleObject, ComputerHardCircleObject})
     ObjectVisible(c, false);
+  MarkChosenButton();
   ObjectVisible(GuestNickNameObject, true);
   ObjectVisible(GuestNickNameTextObject, true);
   computerDifficulty = "";
@@ -153,6 +177,7 @@ void Launcher::ChooseComputer(engine::Object* circle, const char* difficulty, co
   for (engine::Object* c : {PassNPlayCircleObject, ComputerEasyCircleObject,
                             ComputerMediumCircleObject, ComputerHardCircleObject})
     ObjectVisible(c, c == circle);
+  MarkChosenButton();
   ObjectVisible(GuestNickNameObject, false);
   ObjectVisible(GuestNickNameTextObject, false);
   computerDifficulty = difficulty;

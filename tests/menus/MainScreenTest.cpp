@@ -461,3 +461,30 @@ TEST_F(MainScreen, TheGreyChoicesSayWhy) {
   EXPECT_FALSE(HintShown());
   EXPECT_EQ(launcher().NameHintText->text(), Utilities::kSeparatorHint);
 }
+
+// The chosen opponent's button has the chosen look beside its circle; choosing
+// another moves it, and a withdrawn choice leaves no button marked.
+TEST_F(MainScreen, TheChosenButtonIsMarked) {
+  prefs().setString("PlayerName", "Ann");
+  OpenLauncher();
+  auto Marked = [this] {
+    Launcher& l = launcher();
+    std::string marked;
+    for (auto* b :
+         {l.PassNPlayButton, l.ComputerEasyButton, l.ComputerMediumButton, l.ComputerHardButton}) {
+      const engine::Color c = b->object().getComponent<engine::Image>()->tint();
+      if (c.r != 255 || c.g != 255 || c.b != 255)
+        marked += (marked.empty() ? "" : ",") + b->object().name();
+    }
+    return marked;
+  };
+  EXPECT_EQ(Marked(), "");
+  for (const char* button : {"ComputerEasyButton", "PassNPlayButton", "ComputerHardButton"}) {
+    Tap(button);
+    EXPECT_EQ(Marked(), button);
+  }
+  Tap("HostNickName");
+  Erase(HostField());
+  EXPECT_EQ(Marked(), "");
+  EXPECT_EQ(Circle(), "");
+}
