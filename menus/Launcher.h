@@ -178,6 +178,7 @@ class Launcher : public engine::Component {
 
   // Class-level row lists: the records of the board's and the detail's last build.
   static inline std::vector<ScoreRow> hostList, guestList, opponentList;
+  engine::Text* NoGamesText = nullptr;  // shown over the empty lists of a board without a game
   static inline std::vector<ClearData> clearList;
 
   // Adjust speed: the slider (-5 to 5 in whole steps) and the label of its value.

@@ -161,6 +161,10 @@ void Launcher::RebuildScoreBoard() {
 
   guestList = ReadPlayers(kGuestRows.listKey);
   BuildBoard(*this, kGuestRows, GuestObject, GuestContent, guestList);
+
+  // Empty lists alone read as if the board failed to load: say why they are empty.
+  if (NoGamesText != nullptr)
+    ObjectVisible(&NoGamesText->object(), hostList.empty() && guestList.empty());
 }
 
 void Launcher::LoadScoreDetail(const std::string& playerType, const std::string& playerName,
@@ -300,6 +304,9 @@ void BuildMainBoard(Launcher& l, Object* root) {
   l.GuestContent = RowArea(panel, "GuestRows", "GuestContent", -256, 420);
   l.GuestObject = RowTemplate(panel, "GuestObject", true, "Guest Name", "Guest Name Text",
                               "Guest Wins", "Guest Losses", "Guest Last Win");
+  l.NoGamesText = addLabel(panel, "NoGamesText", 0, 228, 660, 40, 26, kCream);
+  l.NoGamesText->setText("No games have been played yet");
+  l.NoGamesText->object().setActive(false);
   // A row's button opens the detail screen; the row adds the loading of its player.
   for (Object* t : {l.HostObject, l.GuestObject})
     t->getComponentInChildren<engine::Button>()->addListener([&l] { l.OnClickOpenScoreDetail(); });

@@ -90,6 +90,20 @@ TEST_F(ScoreBoard, NothingRecordedGivesEmptyBoardsAndDetail) {
   EXPECT_EQ(text("SDPlayerName"), "Ann");
 }
 
+// A board without a game says so; the first game recorded takes the line away.
+TEST_F(ScoreBoard, AnEmptyBoardSaysNoGameWasPlayed) {
+  OpenLauncher();
+  OpenBoard();
+  ASSERT_NE(obj("NoGamesText"), nullptr);
+  EXPECT_TRUE(obj("NoGamesText")->visible());
+  EXPECT_EQ(text("NoGamesText"), "No games have been played yet");
+  Win("Ann", "Bob", "Ann");
+  launcher().DisplayScreen("Main Screen");
+  OpenBoard();
+  EXPECT_EQ(BoardRows("Host").size(), 1u);
+  EXPECT_FALSE(obj("NoGamesText")->visible());
+}
+
 TEST_F(ScoreBoard, MostWinsFirstTiesInTheOrderFirstRecordedOnlineCountersAdded) {
   // Hosts first recorded in the order Ann, Bea, Cid, Abe.
   Win("Ann", "Hard Computer", "Ann", 3);
