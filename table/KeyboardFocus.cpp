@@ -21,6 +21,19 @@ using Kind = TableKeyboard::Place::Kind;
 // Cards whose centres lie closer than this in height are on one line.
 constexpr float kSameLine = 40;
 
+// The keys of this frame that move a focus: Tab (and whether with Shift), and the
+// arrow pressed (Key::Count for none).
+struct FocusKeyPresses {
+  bool tab, back;
+  Key arrow;
+};
+FocusKeyPresses FocusKeys() {
+  FocusKeyPresses keys{Input::keyDown(Key::Tab), Input::keyDownWithShift(Key::Tab), Key::Count};
+  for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down})
+    if (Input::keyDown(k)) keys.arrow = k;
+  return keys;
+}
+
 }  // namespace
 
 int TableKeyboard::CardAt(const PassPlay& table, Place place) {
@@ -164,11 +177,7 @@ void TableKeyboard::update() {
 }
 
 void TableKeyboard::MoveFocus(const std::vector<Place>& places) {
-  const bool back = Input::keyDownWithShift(Key::Tab);
-  const bool tab = Input::keyDown(Key::Tab);
-  Key arrow = Key::Count;
-  for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down})
-    if (Input::keyDown(k)) arrow = k;
+  const auto [tab, back, arrow] = FocusKeys();
   if (!tab && arrow == Key::Count) return;
 
   const int n = static_cast<int>(places.size());
@@ -206,11 +215,7 @@ void TableKeyboard::MoveDialogFocus() {
   // Return reaches the focused button before the scene's update, as on every screen.
   engine::Engine* e = engine::Engine::instanceOrNull();
   if (e == nullptr) return;
-  const bool back = Input::keyDownWithShift(Key::Tab);
-  const bool tab = Input::keyDown(Key::Tab);
-  Key arrow = Key::Count;
-  for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down})
-    if (Input::keyDown(k)) arrow = k;
+  const auto [tab, back, arrow] = FocusKeys();
   if (!tab && arrow == Key::Count) return;
 
   std::vector<engine::Button*> buttons;
