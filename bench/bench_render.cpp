@@ -161,24 +161,11 @@ void BM_FrameOfTableDuringSwap(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfTableDuringSwap)->Unit(benchmark::kMillisecond);
 
-// Painting one card face at the size of a full-size card in the 540 x 864 window.
-void BM_PaintCardFace(benchmark::State& state) {
+// Painting card face state.range(0) of the deck `deckId` at the size of a full-size card
+// in the 540 x 864 window.
+void PaintFaces(benchmark::State& state, const std::string& deckId) {
   art::defineSprites();
-  art::useCardDeck(art::kBuiltInDeck);
-  Fonts fonts;
-  const PaintFn* paint = Sprites::paint(art::cardFace(static_cast<int>(state.range(0))));
-  for (auto _ : state) {
-    CairoPainter painter(78, 109, &fonts);
-    (*paint)(painter);
-    benchmark::DoNotOptimize(painter.width());
-  }
-}
-BENCHMARK(BM_PaintCardFace)->Arg(1)->Arg(10)->Arg(25)->Unit(benchmark::kMicrosecond);
-
-// The same faces from the default installed deck (the built-in ones where none is).
-void BM_PaintDeckFace(benchmark::State& state) {
-  art::defineSprites();
-  art::useCardDeck(art::defaultDeckId(art::installedDecks()));
+  art::useCardDeck(deckId);
   Fonts fonts;
   const PaintFn* paint = Sprites::paint(art::cardFace(static_cast<int>(state.range(0))));
   for (auto _ : state) {
@@ -187,6 +174,14 @@ void BM_PaintDeckFace(benchmark::State& state) {
     benchmark::DoNotOptimize(painter.width());
   }
   state.SetLabel(art::cardDeckId());
+}
+
+void BM_PaintCardFace(benchmark::State& state) { PaintFaces(state, art::kBuiltInDeck); }
+BENCHMARK(BM_PaintCardFace)->Arg(1)->Arg(10)->Arg(25)->Unit(benchmark::kMicrosecond);
+
+// The same faces from the default installed deck (the built-in ones where none is).
+void BM_PaintDeckFace(benchmark::State& state) {
+  PaintFaces(state, art::defaultDeckId(art::installedDecks()));
 }
 BENCHMARK(BM_PaintDeckFace)->Arg(1)->Arg(10)->Arg(52)->Unit(benchmark::kMicrosecond);
 

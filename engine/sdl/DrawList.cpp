@@ -160,16 +160,27 @@ void DrawList::fill(const SDL_FRect& r, Color c, SDL_BlendMode mode) {
   add(cmd, r.x, r.y, r.x + r.w, r.y + r.h, false);
 }
 
-void DrawList::copy(SDL_Texture* t, int textureW, int textureH, const SDL_Rect* src,
-                    const SDL_Rect& dst, Color mod, SDL_BlendMode mode) {
-  if (!t || dst.w <= 0 || dst.h <= 0) return;
-  Command cmd;
-  cmd.kind = Command::Kind::Copy;
+namespace {
+
+// The fields every copy of a texture has.
+DrawList::Command copyOf(DrawList::Command::Kind kind, SDL_Texture* t, const SDL_Rect* src,
+                         Color mod, SDL_BlendMode mode) {
+  DrawList::Command cmd;
+  cmd.kind = kind;
   cmd.blend = mode;
   cmd.color = mod;
   cmd.texture = t;
   cmd.hasSrc = src != nullptr;
   if (src) cmd.src = *src;
+  return cmd;
+}
+
+}  // namespace
+
+void DrawList::copy(SDL_Texture* t, int textureW, int textureH, const SDL_Rect* src,
+                    const SDL_Rect& dst, Color mod, SDL_BlendMode mode) {
+  if (!t || dst.w <= 0 || dst.h <= 0) return;
+  Command cmd = copyOf(Command::Kind::Copy, t, src, mod, mode);
   cmd.dst = dst;
   const int sw = src ? src->w : textureW, sh = src ? src->h : textureH;
   cmd.clippable = dst.w == sw && dst.h == sh;
@@ -180,13 +191,7 @@ void DrawList::copy(SDL_Texture* t, int textureW, int textureH, const SDL_Rect* 
 void DrawList::copyF(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, Color mod,
                      SDL_BlendMode mode) {
   if (!t || !(dst.w > 0 && dst.h > 0)) return;
-  Command cmd;
-  cmd.kind = Command::Kind::CopyF;
-  cmd.blend = mode;
-  cmd.color = mod;
-  cmd.texture = t;
-  cmd.hasSrc = src != nullptr;
-  if (src) cmd.src = *src;
+  Command cmd = copyOf(Command::Kind::CopyF, t, src, mod, mode);
   cmd.dstF = dst;
   cmd.clippable = false;
   add(cmd, dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, false);
