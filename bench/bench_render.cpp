@@ -114,7 +114,8 @@ void setFaces(bool up) {
                                                               : art::cardBack(1));
 }
 
-// The steady state: everything painted, one frame drawn and presented.
+// The steady state: everything painted, one frame drawn and presented. A frame paints
+// only what changed since the last one, so here it finds nothing to paint.
 void BM_RenderDealtTable(benchmark::State& state) {
   if (!ready(state)) return;
   setFaces(false);
@@ -122,6 +123,23 @@ void BM_RenderDealtTable(benchmark::State& state) {
   for (auto _ : state) table().backend->render(*table().scene);
 }
 BENCHMARK(BM_RenderDealtTable)->Unit(benchmark::kMillisecond);
+
+// The whole dealt table painted again every frame: the cloth's tint changes by a trace,
+// and the cloth lies under everything.
+void BM_RenderDealtTableWhole(benchmark::State& state) {
+  if (!ready(state)) return;
+  setFaces(false);
+  Image* cloth = table().scene->root().child(0)->getComponent<Image>();
+  table().backend->render(*table().scene);
+  bool odd = false;
+  for (auto _ : state) {
+    odd = !odd;
+    cloth->setTint({odd ? std::uint8_t{254} : std::uint8_t{255}, 255, 255, 255});
+    table().backend->render(*table().scene);
+  }
+  cloth->setTint({255, 255, 255, 255});
+}
+BENCHMARK(BM_RenderDealtTableWhole)->Unit(benchmark::kMillisecond);
 
 void BM_RenderTableFacesUp(benchmark::State& state) {
   if (!ready(state)) return;
