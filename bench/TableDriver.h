@@ -64,7 +64,13 @@ class TableDriver {
   }
 
   // Does what a person would do now (each action takes one frame), or runs a frame.
+  // Once a game has ended and the table has given way to the launcher, a new one opens.
   void advance() {
+    if (table() == nullptr) {
+      engine_->loadScene(table::kTableSceneNumber);
+      frame();
+      return;
+    }
     const std::string step = state().step();
     if (step == "Step02StartGame") {
       act("tap ActionButtonObject");
@@ -86,7 +92,9 @@ class TableDriver {
   }
 
   // The swap of the active card with a slot card that turns face up.
-  bool swapping() const { return turning_ && state().step() == "Step14PlaceActiveInSlot"; }
+  bool swapping() const {
+    return turning_ && table() != nullptr && state().step() == "Step14PlaceActiveInSlot";
+  }
   // From the rebuilt deck until the first slot card flies back to its slot.
   bool restacking() const { return restacking_; }
   int reshuffles() const { return reshuffles_; }
