@@ -17,6 +17,7 @@
 #include "engine/Widgets.h"
 #include "platform/DebugMode.h"
 #include "table/KeyboardFocus.h"
+#include "table/PanelDim.h"
 #include "table/PassPlay.h"
 #include "table/SlotMarkers.h"
 #include "table/TableInput.h"
@@ -49,6 +50,7 @@ Object* Panel(Object* parent, const char* name, float y, float w, float h, const
   Object* panel = addNode(parent, name, 0, y, w, h);
   panel->addComponent<engine::Image>().setSprite(art::panel());
   panel->addComponent<engine::FadeGroup>();
+  addDimLayer(panel);
   engine::Text* t = addLabel(panel, textName, 0, 0, w - 40, h - 40, fontSize, kGold, true);
   if (text != nullptr) *text = t;
   panel->setActive(false);
