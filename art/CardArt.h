@@ -21,7 +21,7 @@ engine::SpriteId tableCloth(int color);  // 1 Blue, 2 Green, 3 Purple, 4 Red, 5 
 engine::SpriteId blankCard();            // empty pile marker: an outlined card place
 engine::SpriteId slotMarker();           // a faint card place under a slot
 engine::SpriteId focusRing();            // the keyboard's gold outline around a card
-engine::SpriteId panel();                // rounded, dark, slightly translucent panel
+engine::SpriteId panel();                // rounded, dark, opaque panel
 engine::SpriteId button();               // rounded button face
 engine::SpriteId solid();                // plain white, tinted by the image
 

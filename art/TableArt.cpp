@@ -82,7 +82,7 @@ void paintFocusRing(Painter& p) {
 void paintPanel(Painter& p) {
   float w = static_cast<float>(p.width()), h = static_cast<float>(p.height());
   float r = cornerRadius(p, 0.08f, 22);
-  p.fillRoundedRect(0, 0, w, h, r, {16, 20, 28, 222});
+  p.fillRoundedRect(0, 0, w, h, r, {16, 20, 28, 255});
   float t = std::max(1.0f, std::min(w, h) / 160);
   p.strokeRoundedRect(t, t, w - 2 * t, h - 2 * t, std::max(0.0f, r - t), t, {255, 255, 255, 46});
 }

@@ -50,6 +50,10 @@ void PassPlay::Step16CheckForHandWinner() {
     return;
   }
 
+  // Nothing is left to discard while the winner's panel shows; the next hand's start
+  // makes the button pressable again.
+  if (ActionButton != nullptr) ActionButton->setInteractable(false);
+
   if (p1.score < 10 && p2.score < 10) {
     Utilities::SetMidGame("Y", p1.name, p2.name, p1.score, p2.score);
     startSequence(Step16PerformFireworks(announcement));
