@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/Layout.h"
 #include "engine/Object.h"
+#include "engine/Widgets.h"
 
 namespace engine {
 
@@ -20,6 +21,50 @@ Object* ScrollView::content() const {
 void ScrollView::setContent(Object* content) {
   content_ = content;
   askLayout();
+}
+
+Object* ScrollView::scrollBar() const {
+  if (!attached() || bar_ == nullptr) return nullptr;
+  const Object& o = object();
+  for (std::size_t i = 0; i < o.childCount(); ++i)
+    if (o.child(i) == bar_ && !bar_->destroyed()) return bar_;
+  return nullptr;
+}
+
+Object* ScrollView::scrollThumb() const { return scrollBar() != nullptr ? thumb_ : nullptr; }
+
+Object* ScrollView::addScrollBar(float width) {
+  if (!attached()) return nullptr;
+  if (Object* bar = scrollBar()) return bar;
+  Object& o = object();
+  bar_ = o.addChild("ScrollBar");
+  auto& track = bar_->addComponent<Image>();
+  track.setTint({255, 255, 255, 40});
+  track.setRaycastTarget(false);
+  thumb_ = bar_->addChild("ScrollThumb");
+  auto& thumb = thumb_->addComponent<Image>();
+  thumb.setTint({250, 244, 220, 170});
+  thumb.setRaycastTarget(false);
+  bar_->setSize({width, o.size().y});
+  bar_->setActive(false);
+  askLayout();
+  return bar_;
+}
+
+void ScrollView::placeBar(float contentHeight) {
+  Object* bar = scrollBar();
+  if (bar == nullptr) return;
+  const float view = viewportHeight(), most = maxOffset();
+  bar->setActive(most > 0);
+  if (!(most > 0) || !(contentHeight > 0)) return;
+  const float width = bar->size().x;
+  bar->setSize({width, view});
+  bar->setLocalPosition({object().size().x / 2 - width / 2, 0, 0});
+  // As long as the part of the content shown, never shorter than twice its width.
+  const float thumbH = std::clamp(view * view / contentHeight, std::min(view, 2 * width), view);
+  const float travel = view - thumbH;
+  thumb_->setSize({width, thumbH});
+  thumb_->setLocalPosition({0, view / 2 - thumbH / 2 - travel * (offset_ / most), 0});
 }
 
 void ScrollView::askLayout() { Engine::requestLayout(*this); }
@@ -41,6 +86,7 @@ void ScrollView::place() {
   float h = c->size().y * std::fabs(c->localScale().y);
   Vec3 p = c->localPosition();
   c->setLocalPosition({p.x, viewportHeight() / 2 - h / 2 + offset_, p.z});
+  placeBar(h);
 }
 
 void ScrollView::setOffset(float units) {

@@ -3,7 +3,8 @@
 // is 0 and which moves up by the offset. What lies outside the viewport is neither
 // drawn nor hit; with a VerticalLayout on the content, rows outside it are not even
 // visited, so long lists stay cheap. Scrolled by the wheel, by dragging the content,
-// and with the focus by Up/Down, PageUp/PageDown and Home/End.
+// and with the focus by Up/Down, PageUp/PageDown and Home/End; a scroll bar shows
+// where the viewport is.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +25,14 @@ class ScrollView : public Component {
   float maxOffset() const;      // how far the content reaches below the viewport
   float step() const { return step_; }
   void setStep(float units) { step_ = units; }  // per wheel notch and arrow key
+
+  // A bar along the viewport's right edge, `width` units wide: its thumb shows how much
+  // of the content the viewport holds and where; it shows only while there is
+  // something to scroll. Returns the bar ("ScrollBar", a child of the viewport, with
+  // the thumb "ScrollThumb" on it).
+  Object* addScrollBar(float width = 12);
+  Object* scrollBar() const;
+  Object* scrollThumb() const;
 
   // Whether a canvas point lies in the viewport.
   bool inViewport(Vec2 canvasPoint) const;
@@ -47,7 +56,11 @@ class ScrollView : public Component {
   void place();  // clamps the offset and puts the content there
   float viewportHeight() const;
 
+  void placeBar(float contentHeight);
+
   Object* content_ = nullptr;  // compared with the children before use
+  Object* bar_ = nullptr;      // likewise
+  Object* thumb_ = nullptr;
   float offset_ = 0, step_ = 60;
   float dragStartY_ = 0, dragStartOffset_ = 0;
 };
