@@ -86,25 +86,76 @@ const std::vector<TextSection>& PrivacySections() {
   return kSections;
 }
 
+namespace {
+
+// `body` with its lines joined into paragraphs (a line that starts with "- " or
+// with spaces begins or continues a list item) and broken again, at spaces, into
+// lines of at most `width` characters.
+std::string Rewrap(const std::string& body, std::size_t width) {
+  std::vector<std::string> paragraphs;
+  std::size_t start = 0;
+  while (start <= body.size()) {
+    std::size_t end = body.find('\n', start);
+    if (end == std::string::npos) end = body.size();
+    std::string line = body.substr(start, end - start);
+    const bool item = line.rfind("- ", 0) == 0;
+    const bool more = line.rfind("  ", 0) == 0;
+    if (more) line = line.substr(2);
+    if (paragraphs.empty() || item)
+      paragraphs.push_back(line);
+    else
+      paragraphs.back() += " " + line;
+    start = end + 1;
+  }
+  std::string out;
+  for (const std::string& p : paragraphs) {
+    const bool item = p.rfind("- ", 0) == 0;
+    std::string line;
+    std::size_t at = 0;
+    while (at < p.size()) {
+      std::size_t space = p.find(' ', at);
+      if (space == std::string::npos) space = p.size();
+      const std::string word = p.substr(at, space - at);
+      if (!line.empty() && line.size() + 1 + word.size() > width) {
+        out += line + "\n";
+        line = item ? "  " : "";
+      }
+      line += (line.empty() || line == "  " ? "" : " ") + word;
+      at = space + 1;
+    }
+    out += line + "\n";
+  }
+  if (!out.empty()) out.pop_back();
+  return out;
+}
+
+}  // namespace
+
 engine::Object* TextSections(engine::Object* panel, const char* name,
                              const std::vector<TextSection>& sections, float y, float w, float h) {
-  constexpr float kHeadingSize = 26, kBodySize = 22, kLineHeight = 1.22f, kGapAbove = 16;
+  // The launcher's least type for the paragraphs; a line holds about as many
+  // characters as the width allows at that size (the type's letters average a little
+  // over half its size).
+  constexpr float kHeadingSize = 30, kBodySize = kLeastFontSize, kLineHeight = 1.22f,
+                  kGapAbove = 16, kLetterWidth = 0.56f;
+  const auto charsPerLine = static_cast<std::size_t>((w - 40) / (kBodySize * kLetterWidth));
   engine::Object* area = addNode(panel, name, 0, y, w, h);
   engine::Object* content = addNode(area, (std::string(name) + "Content").c_str(), 0, 0, w, 0);
   content->addComponent<engine::VerticalLayout>().setPadding(0, 12);
   auto& scroll = area->addComponent<engine::ScrollView>();
   scroll.setContent(content);
   scroll.setStep(kBodySize * kLineHeight * 3);
+  scroll.addScrollBar();
   int n = 0;
   for (const TextSection& s : sections) {
     const std::string tag = std::to_string(++n);
     if (n > 1) addNode(content, ("Gap" + tag).c_str(), 0, 0, w, kGapAbove);
-    addLabel(content, ("Heading" + tag).c_str(), 0, 0, w - 20, kHeadingSize * kLineHeight,
+    addLabel(content, ("Heading" + tag).c_str(), 0, 0, w - 40, kHeadingSize * kLineHeight,
              kHeadingSize, kGold, true, engine::Align::Left)
         ->setText(s.heading);
-    const std::string body = s.body;
+    const std::string body = Rewrap(s.body, charsPerLine);
     const float lines = 1 + static_cast<float>(std::count(body.begin(), body.end(), '\n'));
-    addLabel(content, ("Body" + tag).c_str(), 0, 0, w - 20, lines * kBodySize * kLineHeight,
+    addLabel(content, ("Body" + tag).c_str(), 0, 0, w - 40, lines * kBodySize * kLineHeight,
              kBodySize, kCream, false, engine::Align::Left)
         ->setText(body);
   }

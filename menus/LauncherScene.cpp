@@ -17,6 +17,7 @@
 #include "menus/NameEntry.h"
 #include "menus/SceneParts.h"
 #include "menus/Splash.h"
+#include "menus/TablePicture.h"
 #include "table/UnsavedNotice.h"
 
 namespace menus {
@@ -182,7 +183,9 @@ void BuildSmallScreens(Launcher& l, Object* root) {
   l.HowToPlayScreenObject =
       MessageScreen(root, "HowToPlayScreenObject", "How To Play", "HowToPlayText", nullptr,
                     "HowToPlayBackButton", "Back", toMain, 1180);
-  TextSections(l.HowToPlayScreenObject, "HowToPlaySections", HowToPlaySections(), 0, 640, 880);
+  // The table as it looks, over the rules that name its parts.
+  TablePicture(l.HowToPlayScreenObject, "HowToPlayPicture", 0, 340);
+  TextSections(l.HowToPlayScreenObject, "HowToPlaySections", HowToPlaySections(), -150, 640, 600);
   Text* error = nullptr;
   l.ErrorScreenObject =
       MessageScreen(root, "ErrorScreenObject", "Something Went Wrong", "ErrorScreenText", &error,
@@ -226,6 +229,7 @@ void buildLauncherScene(engine::Scene& scene) {
   buildUnsavedRecordMarks(launcher);
   // A save that failed is told on every screen, over all of them.
   table::addUnsavedNotice(&root);
+  RaiseSmallText(&root);
 
   // Until start-up opens the main screen, no screen shows.
   for (Object* panel : {launcher.MainScreenObject, launcher.ErrorScreen})

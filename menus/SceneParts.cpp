@@ -6,6 +6,7 @@
 #include "engine/Object.h"
 #include "engine/TextEntry.h"
 #include "engine/Widgets.h"
+#include "table/PanelDim.h"
 
 namespace menus {
 
@@ -13,6 +14,8 @@ engine::Object* ScreenPanel(engine::Object* parent, const char* name, const char
                             float w, float h) {
   engine::Object* panel = addNode(parent, name, 0, y, w, h);
   panel->addComponent<engine::Image>().setSprite(art::panel());
+  // A panel smaller than a screen is a dialog over another screen or the cloth.
+  if (h < kScreenHeight) table::addDimLayer(panel);
   addLabel(panel, (std::string(name) + "Title").c_str(), 0, h / 2 - 60, w - 40, 56, 44, kGold, true)
       ->setText(title);
   panel->setActive(false);
@@ -44,6 +47,17 @@ engine::TextEntry* MakeEntryField(engine::Object* parent, const char* name, floa
   entry.setTextColor(kWhite);
   entry.setPlaceholder(placeholder);
   return &entry;
+}
+
+void RaiseSmallText(engine::Object* root) {
+  if (root == nullptr) return;
+  for (const auto& c : root->components()) {
+    auto* t = dynamic_cast<engine::Text*>(c.get());
+    if (t == nullptr) continue;
+    if (t->fontSize() < kLeastFontSize) t->setFontSize(kLeastFontSize);
+    if (t->minFontSize() < kLeastFontSize) t->setFit(t->fit(), kLeastFontSize);
+  }
+  for (std::size_t i = 0; i < root->childCount(); ++i) RaiseSmallText(root->child(i));
 }
 
 }  // namespace menus

@@ -19,13 +19,25 @@ inline constexpr engine::Color kCream{250, 244, 220, 255};
 inline constexpr engine::Color kGold{255, 214, 90, 255};
 inline constexpr engine::Color kDark{30, 30, 30, 255};
 
+// The least type size of the launcher, in canvas units: 12 pixels high on the
+// smallest window the game opens (engine/sdl/WindowFit.h), and more on every other.
+inline constexpr float kLeastFontSize = 27;
+
+// Raises every label below `root` set smaller than kLeastFontSize to it, its least
+// shrunk size too.
+void RaiseSmallText(engine::Object* root);
+
 // Objects and labels laid out by hand, as in the table's scene.
 using engine::addLabel;
 using engine::addNode;
 
-// A screen's panel: the painted panel over the canvas (less a margin), with a title.
+// A whole screen's panel: the canvas less a margin.
+inline constexpr float kScreenWidth = 760, kScreenHeight = 1180;
+
+// A screen's panel: the painted panel (opaque), with a title. A lower one is a dialog:
+// what lies beneath it is dimmed while it shows.
 engine::Object* ScreenPanel(engine::Object* parent, const char* name, const char* title,
-                            float y = 0, float w = 760, float h = 1180);
+                            float y = 0, float w = kScreenWidth, float h = kScreenHeight);
 // A button with a painted face and a caption; press runs when it is pressed. The
 // caption dims while the button cannot be pressed.
 engine::Button* MakeButton(engine::Object* parent, const char* name, const char* caption, float x,

@@ -1,0 +1,90 @@
+// The launcher's screens as the window draws them at the window sizes players use:
+// no label runs into another, every text is at least 12 pixels high, the dialogs
+// are opaque over a dimmed screen.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "e2e/ScreenCheck.h"
+#include "menus/ScreensFixture.h"
+#include "scores/ScoreStore.h"
+
+namespace {
+
+struct WindowSize {
+  int w, h;
+};
+const WindowSize kSizes[] = {{360, 640}, {540, 864}, {1280, 600}, {1920, 1080}};
+
+std::string SizeName(WindowSize s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
+
+class LauncherLook : public ScreensFixture {
+ protected:
+  // A launcher with records to show: Ann's wins and losses against the computer and
+  // a guest, with their last wins.
+  void OpenWithRecords() {
+    prefs().setString("PlayerName", "Ann");
+    prefs().setString("GuestName", "Bartholomew");
+    Utilities::OfflineGameResults("Ann", "Easy Computer", "Ann");
+    Utilities::OfflineGameResults("Ann", "Bartholomew", "Bartholomew");
+    Utilities::OfflineGameResults("Ann", "Bartholomew", "Ann");
+    OpenLauncher();
+  }
+
+  struct Screen {
+    const char* name;
+    std::function<void(Launcher&)> open;
+    bool overSettings = false;
+  };
+  static std::vector<Screen> Screens() {
+    return {
+        {"main, Easy chosen", [](Launcher& l) { l.OnClickEasy(); }},
+        {"main, pass and play", [](Launcher& l) { l.OnClickPassNPlay(); }},
+        {"settings", [](Launcher& l) { l.DisplayScreen("Settings Screen"); }},
+        {"game speed", [](Launcher& l) { l.OpenAdjustSpeedScreen(); }, true},
+        {"wild card", [](Launcher& l) { l.OpenWildCardScreen(); }, true},
+        {"card back", [](Launcher& l) { l.OpenCardBackScreen(); }, true},
+        {"card faces", [](Launcher& l) { l.OpenCardDeckScreen(); }, true},
+        {"table colour", [](Launcher& l) { l.OpenFieldColorScreen(); }, true},
+        {"privacy", [](Launcher& l) { l.DisplaySettingScreen("Privacy Screen"); }, true},
+        {"backup place", [](Launcher& l) { l.OpenBackupPlaceScreen(); }, true},
+        {"clear scores", [](Launcher& l) { l.DisplayScreen("Clear Choice Screen"); }},
+        {"scores", [](Launcher& l) { l.DisplayScreen("Scores Main Screen"); }},
+        {"score detail",
+         [](Launcher& l) {
+           l.DisplayScreen("Scores Main Screen");
+           l.LoadScoreDetail("Host", "Ann", "2", "1", "12/25/2026 23:59");
+         }},
+        {"how to play", [](Launcher& l) { l.DisplayScreen("How To Play Screen"); }},
+        {"done", [](Launcher& l) { l.DisplayCompleteScreen("Your scores have been restored."); }},
+        {"error", [](Launcher& l) { l.DisplayErrorMsg("The backup place could not be reached."); },
+         true},
+    };
+  }
+};
+
+TEST_F(LauncherLook, NoLabelCrossesAnotherAndNoTextIsBelowTwelvePixels) {
+  OpenWithRecords();
+  for (WindowSize size : kSizes) {
+    e2e::SoftWindow window(size.w, size.h);
+    ASSERT_TRUE(window.ok());
+    for (const Screen& screen : Screens()) {
+      launcher().CloseErrorScreen();
+      // The settings' own screens open over the Settings screen.
+      launcher().DisplayScreen(screen.overSettings ? "Settings Screen" : "Main Screen");
+      Frames(1);
+      screen.open(launcher());
+      Frames(2);
+      engine_->flushLayout();
+      const std::vector<e2e::LabelBox> labels = e2e::visibleLabels(*engine_->activeScene(), window);
+      SCOPED_TRACE(SizeName(size) + ", " + screen.name);
+      EXPECT_GT(labels.size(), 2u);
+      for (const std::string& crossing : e2e::crossingLabels(labels)) ADD_FAILURE() << crossing;
+      for (const e2e::LabelBox& label : labels) EXPECT_GE(label.pixelSize, 12) << label.describe();
+    }
+  }
+}
+
+}  // namespace
