@@ -1,3 +1,6 @@
+// The desktop's client; the browser has its own (HttpFetch.cpp).
+#ifndef __EMSCRIPTEN__
+
 #include "services/Curl.h"
 
 #include <dlfcn.h>
@@ -86,3 +89,5 @@ const CurlApi* curlApi(std::string* error) {
 void setCurlLibraryForTests(const std::string& name) { libraryName() = name; }
 
 }  // namespace services
+
+#endif  // __EMSCRIPTEN__

@@ -200,8 +200,19 @@ class FolderPlace : public PlayerIdPlace {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+std::unique_ptr<BackupPlace> makeDownloadPlace(std::unique_ptr<BackupPlace> folder);
+#endif
+
 std::unique_ptr<BackupPlace> makeFolderPlace(const std::string& folder) {
-  return std::make_unique<FolderPlace>(folder.empty() ? platform::dataPath("backup") : folder);
+  auto place =
+      std::make_unique<FolderPlace>(folder.empty() ? platform::dataPath("backup") : folder);
+#ifdef __EMSCRIPTEN__
+  // In the browser the player keeps the backup as a downloaded file (DownloadPlace.cpp).
+  return makeDownloadPlace(std::move(place));
+#else
+  return place;
+#endif
 }
 
 }  // namespace services

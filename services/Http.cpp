@@ -1,3 +1,6 @@
+// The desktop's client; the browser has its own (HttpFetch.cpp).
+#ifndef __EMSCRIPTEN__
+
 #include "services/Http.h"
 
 #include <fcntl.h>
@@ -462,3 +465,5 @@ void httpShutdown() { clientSlot().reset(); }
 }  // namespace detail
 
 }  // namespace services
+
+#endif  // __EMSCRIPTEN__
