@@ -1,6 +1,3 @@
-// The desktop's client; the browser has its own (HttpFetch.cpp).
-#ifndef __EMSCRIPTEN__
-
 #include "services/Curl.h"
 
 #include <dlfcn.h>
@@ -89,5 +86,3 @@ const CurlApi* curlApi(std::string* error) {
 void setCurlLibraryForTests(const std::string& name) { libraryName() = name; }
 
 }  // namespace services
-
-#endif  // __EMSCRIPTEN__

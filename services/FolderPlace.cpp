@@ -208,7 +208,7 @@ std::unique_ptr<BackupPlace> makeFolderPlace(const std::string& folder) {
   auto place =
       std::make_unique<FolderPlace>(folder.empty() ? platform::dataPath("backup") : folder);
 #ifdef __EMSCRIPTEN__
-  // In the browser the player keeps the backup as a downloaded file (DownloadPlace.cpp).
+  // In the browser the player keeps the backup as a downloaded file (web/DownloadPlace.cpp).
   return makeDownloadPlace(std::move(place));
 #else
   return place;

@@ -1,6 +1,3 @@
-// The desktop's client; the browser has its own (HttpFetch.cpp).
-#ifndef __EMSCRIPTEN__
-
 #include "services/Http.h"
 
 #include <fcntl.h>
@@ -465,5 +462,3 @@ void httpShutdown() { clientSlot().reset(); }
 }  // namespace detail
 
 }  // namespace services
-
-#endif  // __EMSCRIPTEN__

@@ -6,26 +6,18 @@
 #include "services/Secrets.h"
 
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <libsecret/secret.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
-#include <nlohmann/json.hpp>
 
-#include "platform/DataDir.h"
 #include "platform/Log.h"
-#include "services/Places.h"
+#include "services/PasswordFile.h"
 
 namespace services {
 
 namespace {
-
-constexpr const char* kFile = "webdav-passwords.json";
 
 struct SecretApi {
   gboolean (*store)(const SecretSchema*, const gchar*, const gchar*, const gchar*, GCancellable*,
@@ -89,69 +81,6 @@ std::string takeError(const SecretApi& api, GError* e) {
   return why;
 }
 
-// The file's entries: {"<url>": {"<user>": "<password>"}}.
-nlohmann::json readFile() {
-  std::string why;
-  const int fd = platform::openPrivateFile(platform::dataPath(kFile), O_RDONLY, why);
-  if (fd < 0) return nlohmann::json::object();
-  std::string text;
-  char buf[4096];
-  ssize_t n;
-  while ((n = ::read(fd, buf, sizeof buf)) > 0 && text.size() < (1u << 20))
-    text.append(buf, static_cast<std::size_t>(n));
-  ::close(fd);
-  auto j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    platform::logLine(std::string("secrets: ") + kFile + " is damaged; it is written anew");
-    return nlohmann::json::object();
-  }
-  return j;
-}
-
-bool writeFile(const nlohmann::json& j, std::string* error) {
-  const std::string path = platform::dataPath(kFile);
-  const std::string tmp = path + ".tmp-" + randomSuffix();
-  std::string why;
-  const int fd = platform::openPrivateFile(tmp, O_WRONLY | O_CREAT | O_EXCL, why);
-  if (fd < 0) {
-    if (error) *error = "cannot create " + tmp + ": " + why;
-    return false;
-  }
-  const std::string text = j.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-            ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  // The rename replaces a symbolic link in the file's place, never what it points to.
-  if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
-    if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  return true;
-}
-
-bool storeInFile(const std::string& url, const std::string& user, const std::string& password,
-                 std::string* error) {
-  nlohmann::json j = readFile();
-  if (password.empty()) {
-    if (!j.contains(url) || !j[url].is_object() || !j[url].contains(user)) return true;
-    j[url].erase(user);
-    if (j[url].empty()) j.erase(url);
-  } else {
-    if (!j.contains(url) || !j[url].is_object()) j[url] = nlohmann::json::object();
-    j[url][user] = password;
-  }
-  return writeFile(j, error);
-}
-
-std::optional<std::string> lookupInFile(const std::string& url, const std::string& user) {
-  nlohmann::json j = readFile();
-  if (!j.contains(url) || !j[url].is_object() || !j[url].contains(user) ||
-      !j[url][user].is_string())
-    return std::nullopt;
-  return j[url][user].get<std::string>();
-}
-
 }  // namespace
 
 bool storePassword(const std::string& url, const std::string& user, const std::string& password,
@@ -167,12 +96,12 @@ bool storePassword(const std::string& url, const std::string& user, const std::s
       ok = api->store(schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), password.c_str(), nullptr,
                       &e, "url", url.c_str(), "user", user.c_str(), nullptr);
     }
-    if (ok) return storeInFile(url, user, "", error);  // no second copy left behind
+    if (ok) return storePasswordInFile(url, user, "", error);  // no second copy left behind
     keyringFailed() = true;
     platform::logLine("secrets: the desktop's keyring cannot be used (" + takeError(*api, e) +
                       "); the password goes to a private file");
   }
-  return storeInFile(url, user, password, error);
+  return storePasswordInFile(url, user, password, error);
 }
 
 std::optional<std::string> lookupPassword(const std::string& url, const std::string& user) {
@@ -191,7 +120,7 @@ std::optional<std::string> lookupPassword(const std::string& url, const std::str
                         "); passwords are kept in a private file");
     }
   }
-  return lookupInFile(url, user);
+  return lookupPasswordInFile(url, user);
 }
 
 std::string passwordStoreName() { return secretApi() ? "the desktop's keyring" : "a private file"; }

@@ -4,8 +4,6 @@
 // asks the player for a backup file to upload, and reads the browser's copy when the
 // player chooses none. The file is the folder's document, so one made on the desktop
 // can be uploaded here and the other way round.
-#ifdef __EMSCRIPTEN__
-
 #include <emscripten/emscripten.h>
 
 #include <map>
@@ -158,5 +156,3 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tenslots_backup_file_chosen(int token, cons
       [chosen = std::move(chosen), text = std::move(text),
        why = std::string(why ? why : "")]() mutable { chosen(std::move(text), std::move(why)); });
 }
-
-#endif  // __EMSCRIPTEN__

@@ -11,8 +11,6 @@
 // follow it; the browser never carries the Authorization header to another origin.
 // A server on another origin than the page has to allow it (CORS), as the hosted
 // back-end does; a WebDAV server needs that set up.
-#ifdef __EMSCRIPTEN__
-
 #include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
 #include <openssl/evp.h>
@@ -331,5 +329,3 @@ void httpShutdown() { clientSlot().reset(); }
 }  // namespace detail
 
 }  // namespace services
-
-#endif  // __EMSCRIPTEN__
