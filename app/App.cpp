@@ -164,6 +164,9 @@ int runGame(const Options& options) {
       return 1;
     }
   }
+    // The area the canvas is fitted into, whose shape picks the arrangement.
+    std::string why;
+    backend->resizeWindow(options.width, options.height, why);
 
   int rc = 0;
   {

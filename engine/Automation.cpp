@@ -48,6 +48,7 @@ constexpr std::string_view kCommands[] = {"frames N",
                                           "load N",
                                           "scene",
                                           "screenshot FILE",
+                                          "window W H",
                                           "help",
                                           "quit"};
 
@@ -252,6 +253,7 @@ std::optional<std::string> Automation::dispatch(std::string_view command, std::s
   if (command == "key") return beginKey(args);
   if (command == "type") return beginType(args);
   if (command == "load") return beginLoad(args);
+  if (command == "window") return beginWindow(args);
   if (command == "get") return get(args);
   if (command == "find") return find(args);
   if (command == "tree") return tree();
@@ -341,6 +343,24 @@ std::optional<std::string> Automation::beginLoad(std::string_view args) {
   return std::nullopt;
 }
 
+std::optional<std::string> Automation::beginWindow(std::string_view args) {
+  std::string_view rest = args;
+  auto w = parseInt(takeWord(rest));
+  auto h = parseInt(takeWord(rest));
+  constexpr std::int64_t kLargest = 16384;
+  if (!w || !h || !trim(rest).empty() || *w < 1 || *h < 1 || *w > kLargest || *h > kLargest)
+    return error("usage: window W H (1 to " + std::to_string(kLargest) + ")");
+  std::string why;
+  if (!engine_.backend().resizeWindow(static_cast<int>(*w), static_cast<int>(*h), why))
+    return error(why);
+  auto r = std::make_unique<Running>();
+  r->kind = Running::Kind::Window;
+  r->asked = {static_cast<int>(*w), static_cast<int>(*h)};
+  r->frameLimit = 60;
+  running_ = std::move(r);
+  return std::nullopt;
+}
+
 std::optional<std::string> Automation::afterFrame() {
   if (!running_) return std::nullopt;
   Running& r = *running_;
@@ -365,6 +385,17 @@ std::optional<std::string> Automation::afterFrame() {
     case Running::Kind::Load:
       done = true;
       break;
+    case Running::Kind::Window: {
+      // A window manager may take a while, and HiDPI screens draw more pixels than
+      // points: the drawable area's shape is what counts, and the canvas in force
+      // follows it at the start of the next frame.
+      const PixelSize view = engine_.backend().viewSize();
+      const bool shaped = static_cast<std::int64_t>(view.width) * r.asked.height ==
+                          static_cast<std::int64_t>(view.height) * r.asked.width;
+      done = (shaped && Engine::canvas() == canvasForWindow(view.width, view.height)) ||
+             r.frames >= r.frameLimit;
+      break;
+    }
   }
   // Nobody can read the answer any more: the run ends now rather than when the count or
   // the time has run out.
@@ -401,6 +432,16 @@ std::optional<std::string> Automation::finish(Running& r) {
     case Running::Kind::Load:
       // The scene that is active now: a scene may open another as it starts.
       return scene();
+    case Running::Kind::Window: {
+      const PixelSize view = engine_.backend().viewSize();
+      const Canvas canvas = Engine::canvas();
+      a["width"] = view.width;
+      a["height"] = view.height;
+      a["canvas"] = Json::array({canvas.width, canvas.height});
+      a["arrangement"] = arrangementName(canvas.arrangement);
+      a["frames"] = r.frames;
+      return jsonLine(std::move(a));
+    }
   }
   return error("internal: unknown command state");
 }

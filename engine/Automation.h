@@ -55,6 +55,13 @@
 //                         scene active then (a scene may open another as it starts)
 //   scene                 -> "scene","name"
 //   screenshot FILE       the last presented frame as PNG (window back-end only) -> "file"
+//   window W H            resizes the window to W x H points (headless: the area the
+//                         canvas is fitted into, any size of at least 1 x 1; a window:
+//                         at least 360 x 576) and runs frames until the drawable area
+//                         has that shape (at most 60); the scene is laid out again when
+//                         the arrangement changes       -> "width","height" (the drawable
+//                         area),"canvas":[W,H] (in units),"arrangement" ("portrait",
+//                         "landscape"),"frames"
 //   help                  -> "commands":[...]
 //   quit                  answers, then the engine quits
 // tap, click, key, type and wheel hand the event to the next frame and answer after
@@ -154,6 +161,7 @@ class Automation {
   std::optional<std::string> beginKey(std::string_view args);
   std::optional<std::string> beginType(std::string_view args);
   std::optional<std::string> beginLoad(std::string_view args);
+  std::optional<std::string> beginWindow(std::string_view args);
   std::string get(std::string_view args) const;
   std::string find(std::string_view args) const;
   std::string tree() const;

@@ -21,7 +21,7 @@ namespace engine {
 
 // A command that needs frames: what it waits for and what it has seen so far.
 struct Automation::Running {
-  enum class Kind { Frames, Seconds, Until, Event, Load } kind = Kind::Frames;
+  enum class Kind { Frames, Seconds, Until, Event, Load, Window } kind = Kind::Frames;
   std::int64_t frameLimit = 0;  // frames to run; with a window, Seconds and Until use deadline
   bool realTime = false;
   double start = 0, deadline = 0;
@@ -31,6 +31,7 @@ struct Automation::Running {
   std::string eventAnswer;               // Event: the answer, ready before the frame
   std::vector<InputEvent> laterEvents;   // Event: one handed to each following frame
   std::size_t nextEvent = 0;
+  PixelSize asked;  // Window: the size asked for
 
   // An input command: its answer is ready now and given after the frame that handles
   // its event (after the last of laterEvents).

@@ -14,4 +14,13 @@ float Backend::caretOffset(std::string_view utf8, std::size_t byte, float fontSi
   return measureText(utf8.substr(0, std::min(byte, utf8.size())), fontSize);
 }
 
+bool Backend::resizeWindow(int width, int height, std::string& error) {
+  if (width < 1 || height < 1) {
+    error = "a window needs a width and a height of at least 1";
+    return false;
+  }
+  view_ = {width, height};
+  return true;
+}
+
 }  // namespace engine

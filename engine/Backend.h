@@ -12,6 +12,12 @@ namespace engine {
 
 class Scene;
 
+// A size in whole pixels (or window points).
+struct PixelSize {
+  int width = 0, height = 0;
+  bool operator==(const PixelSize&) const = default;
+};
+
 struct InputEvent {
   // Click: a press and a release at one point. PointerDown/Up/Move: a mouse button
   // or a finger; PointerLeave: the mouse left the window. Wheel: the mouse wheel
@@ -55,6 +61,12 @@ class Backend {
   virtual void wake() {}
   // Shortest time between two frames (the display's refresh interval).
   virtual double frameInterval() const { return 1.0 / 60.0; }
+  // The drawable area the canvas is fitted into, in pixels; its shape picks the
+  // canvas (engine/Canvas.h). Without a window, the size last asked for.
+  virtual PixelSize viewSize() const { return view_; }
+  // Asks for a window of width x height points (the headless back-end takes it as its
+  // drawable area); false with a reason when it cannot.
+  virtual bool resizeWindow(int width, int height, std::string& error);
   // Writes the last presented frame as PNG; false with a reason when it cannot.
   virtual bool screenshot(const std::string& path, std::string& error) = 0;
   // A text entry field has the keyboard focus (on) or none has (off); `area` is the
@@ -73,6 +85,7 @@ class Backend {
 
  private:
   std::string clipboard_;
+  PixelSize view_{800, 1280};
 };
 
 }  // namespace engine

@@ -33,6 +33,10 @@ class Component {
   virtual void start() {}
   virtual void update() {}
   virtual void onDestroy() {}
+  // The canvas changed with the window's shape (engine/Canvas.h): called on every
+  // component of the scene, hidden ones too, in tree order, at the start of a frame.
+  // Scenes are built for the canvas in force, so a new scene is not told.
+  virtual void onCanvasChanged() {}
 
   // Pointer clicks: the engine delivers a click to the topmost visible object under
   // the pointer that carries a component answering true here (or whose ancestor does).

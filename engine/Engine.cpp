@@ -52,8 +52,26 @@ Engine& Engine::instance() {
 
 Engine* Engine::instanceOrNull() { return gInstance; }
 
-void Engine::registerScene(int number, std::string name, SceneBuilder builder) {
-  scenes_[number] = SceneEntry{std::move(name), std::move(builder)};
+Canvas Engine::canvas() { return gInstance ? gInstance->canvas_ : kPortraitCanvas; }
+
+Canvas Engine::canvasFor(int sceneNumber) const {
+  auto it = scenes_.find(sceneNumber);
+  if (it == scenes_.end() || !it->second.landscape) return kPortraitCanvas;
+  const PixelSize view = backend_->viewSize();
+  return canvasForWindow(view.width, view.height);
+}
+
+void Engine::updateCanvas() {
+  if (!scene_) return;
+  const Canvas next = canvasFor(scene_->number());
+  if (next == canvas_) return;
+  canvas_ = next;
+  requestRedraw();
+  if (scene_) scene_->canvasChangedAll();
+}
+
+void Engine::registerScene(int number, std::string name, SceneBuilder builder, bool landscape) {
+  scenes_[number] = SceneEntry{std::move(name), std::move(builder), landscape};
 }
 
 void Engine::loadScene(int number) {
@@ -89,6 +107,11 @@ void Engine::openScene(int number) {
   scene_.reset();  // sequences, onDestroy, objects of the old scene
   pressed_ = hovered_ = nullptr;
   pressInside_ = false;
+  // The new scene is built for the canvas its window gives it.
+  if (const Canvas next = canvasFor(number); !(next == canvas_)) {
+    canvas_ = next;
+    redraw_ = true;
+  }
   scene_ = std::make_unique<Scene>(number, std::move(name));
   scene_->scheduler().setNow(frame_, gameTime_, realTime_);
   if (builder) builder(*scene_);
@@ -172,6 +195,8 @@ void Engine::runFrame() {
   // Sequences started by click handlers must see this frame's clock.
   if (scene_) scene_->scheduler().setNow(frame_, gameTime_, realTime_);
 
+  // Before the events, which the back-end places on the canvas in force.
+  updateCanvas();
   events_.clear();
   backend_->pollEvents(events_);
   events_.insert(events_.end(), std::make_move_iterator(injected_.begin()),

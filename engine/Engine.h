@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Backend.h"
+#include "engine/Canvas.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
 
@@ -20,9 +21,10 @@ namespace engine {
 
 class Engine {
  public:
-  // The canvas: portrait, origin at the centre, y up.
-  static constexpr float kCanvasWidth = 800;
-  static constexpr float kCanvasHeight = 1280;
+  // The portrait canvas, origin at the centre, y up. A window wider than tall takes
+  // the landscape one instead (engine/Canvas.h): ask canvas() for the one in force.
+  static constexpr float kCanvasWidth = kPortraitCanvas.width;
+  static constexpr float kCanvasHeight = kPortraitCanvas.height;
 
   explicit Engine(std::unique_ptr<Backend> backend);
   ~Engine();
@@ -34,7 +36,17 @@ class Engine {
 
   Backend& backend() { return *backend_; }
 
-  void registerScene(int number, std::string name, SceneBuilder builder);
+  // The canvas in force: chosen from the back-end's drawable area at the start of
+  // every frame and when a scene opens (a scene registered without landscape always
+  // has the portrait one). A change under an open scene reaches every component of
+  // it through Component::onCanvasChanged before the frame's input. Without a live
+  // engine, the portrait canvas.
+  static Canvas canvas();
+  static Vec2 canvasSize() { return canvas().size(); }
+
+  // `landscape`: the builder arranges the scene for the landscape canvas too, which
+  // a window wider than tall then gets; other scenes keep the portrait canvas.
+  void registerScene(int number, std::string name, SceneBuilder builder, bool landscape = false);
   bool hasScene(int number) const { return scenes_.count(number) != 0; }
   // Opens scene `number` at the end of the current frame (at once before the first frame).
   void loadScene(int number);
@@ -137,6 +149,8 @@ class Engine {
   void dispatchKey(const KeyPress& press);
   void dropFocusIfUnfit();
   void tellTextInput();
+  void updateCanvas();
+  Canvas canvasFor(int sceneNumber) const;
   bool canFocus(const Component& c) const;
   const Component* activeScope() const;
   void refreshFocusScopes();
@@ -154,9 +168,11 @@ class Engine {
   std::vector<InputEvent> events_;
   std::vector<InputEvent> injected_;
   bool keys_[static_cast<int>(Key::Count)] = {};
+    bool landscape = false;
   bool shiftKeys_[static_cast<int>(Key::Count)] = {};
 
   // Pointer state. pressed_ and hovered_ are compared, never followed, until checked
+  Canvas canvas_ = kPortraitCanvas;
   // against the live tree: the objects may have been removed meanwhile.
   Object* pressed_ = nullptr;  // the receiver the held press began on
   bool pressShowsLook_ = false;

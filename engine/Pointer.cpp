@@ -77,7 +77,8 @@ bool showsPointerLook(const Object& o) {
 }
 
 bool onCanvas(Vec2 p) {
-  return std::abs(p.x) <= Engine::kCanvasWidth / 2 && std::abs(p.y) <= Engine::kCanvasHeight / 2;
+  const Vec2 size = Engine::canvasSize();
+  return std::abs(p.x) <= size.x / 2 && std::abs(p.y) <= size.y / 2;
 }
 
 bool inTree(const Object& o, const Object* target) {

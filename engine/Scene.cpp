@@ -67,6 +67,13 @@ void Scene::awakeSubtree(Object& o) {
   for (Component* c : list) awakeComponent(*c);
 }
 
+void Scene::canvasChangedAll() {
+  // A snapshot: a hook may add or remove objects.
+  std::vector<Component*> list;
+  collectAll(*root_, list);
+  for (Component* c : list) c->onCanvasChanged();
+}
+
 void Scene::awakeAll() {
   // From here on, components added to the scene wake at once (Object::attach).
   awake_ = true;

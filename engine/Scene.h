@@ -58,6 +58,7 @@ class Scene {
   void updateAll();                   // start() where due, then update(), on visible objects
   void removeDestroyed();             // end of frame
   void awakeComponent(Component& c);  // for components added to a live scene
+  void canvasChangedAll();            // onCanvasChanged() on every component, tree order
   bool awake() const { return awake_; }
   void awakeSubtree(Object& o);  // awake() below o, tree order (moved or cloned objects)
 

@@ -1,5 +1,6 @@
-// Where the portrait canvas lies in the window's drawable pixels: uniformly scaled
-// to fit, centred, with bars on the two other sides.
+// Where the canvas lies in the window's drawable pixels: uniformly scaled to fit,
+// centred, with bars on the two other sides. The canvas is the one in force
+// (Engine::canvas) unless another is given.
 #pragma once
 
 #include <algorithm>
@@ -12,29 +13,29 @@ namespace engine {
 
 struct CanvasView {
   int pixelWidth = 1, pixelHeight = 1;
+  float canvasWidth = Engine::kCanvasWidth, canvasHeight = Engine::kCanvasHeight;
   float scale = 1;  // pixels per canvas unit
   float left = 0, top = 0;
 
-  static CanvasView fit(int pw, int ph) {
+  static CanvasView fit(int pw, int ph, Vec2 canvas = Engine::canvasSize()) {
     CanvasView v;
     v.pixelWidth = std::max(1, pw);
     v.pixelHeight = std::max(1, ph);
-    v.scale = std::min(v.pixelWidth / Engine::kCanvasWidth, v.pixelHeight / Engine::kCanvasHeight);
-    v.left = (v.pixelWidth - Engine::kCanvasWidth * v.scale) / 2;
-    v.top = (v.pixelHeight - Engine::kCanvasHeight * v.scale) / 2;
+    v.canvasWidth = std::max(1.0f, canvas.x);
+    v.canvasHeight = std::max(1.0f, canvas.y);
+    v.scale = std::min(v.pixelWidth / v.canvasWidth, v.pixelHeight / v.canvasHeight);
+    v.left = (v.pixelWidth - v.canvasWidth * v.scale) / 2;
+    v.top = (v.pixelHeight - v.canvasHeight * v.scale) / 2;
     return v;
   }
   Vec2 toPixel(Vec2 c) const {
-    return {left + (c.x + Engine::kCanvasWidth / 2) * scale,
-            top + (Engine::kCanvasHeight / 2 - c.y) * scale};
+    return {left + (c.x + canvasWidth / 2) * scale, top + (canvasHeight / 2 - c.y) * scale};
   }
   Vec2 toCanvas(Vec2 p) const {
-    return {(p.x - left) / scale - Engine::kCanvasWidth / 2,
-            Engine::kCanvasHeight / 2 - (p.y - top) / scale};
+    return {(p.x - left) / scale - canvasWidth / 2, canvasHeight / 2 - (p.y - top) / scale};
   }
   bool insideCanvas(Vec2 c) const {
-    return std::fabs(c.x) <= Engine::kCanvasWidth / 2 &&
-           std::fabs(c.y) <= Engine::kCanvasHeight / 2;
+    return std::fabs(c.x) <= canvasWidth / 2 && std::fabs(c.y) <= canvasHeight / 2;
   }
   // Local units of an object (world matrix m) to pixels, y down.
   Affine pixelMatrix(const Affine& m) const {
@@ -43,8 +44,8 @@ struct CanvasView {
     p.b = -scale * m.b;
     p.c = scale * m.c;
     p.d = -scale * m.d;
-    p.tx = left + (m.tx + Engine::kCanvasWidth / 2) * scale;
-    p.ty = top + (Engine::kCanvasHeight / 2 - m.ty) * scale;
+    p.tx = left + (m.tx + canvasWidth / 2) * scale;
+    p.ty = top + (canvasHeight / 2 - m.ty) * scale;
     return p;
   }
 };

@@ -99,6 +99,8 @@ class SdlBackend final : public Backend {
   void wake() override;
   double frameInterval() const override { return interval_; }
   bool screenshot(const std::string& path, std::string& error) override;
+  PixelSize viewSize() const override;
+  bool resizeWindow(int width, int height, std::string& error) override;
   void setTextInput(bool on, Vec2 centre, Vec2 size) override;
   std::string clipboardText() override;
   float measureText(std::string_view utf8, float fontSize) override;
@@ -287,6 +289,23 @@ void SdlBackend::dropTextures() {
   if (drawer_) drawer_->clearCaches();
   if (frame_) SDL_DestroyTexture(frame_);
   frame_ = nullptr;
+}
+
+PixelSize SdlBackend::viewSize() const {
+  int pw = 0, ph = 0;
+  if (renderer_ == nullptr || SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0)
+    SDL_GetWindowSize(window_, &pw, &ph);
+  return {std::max(1, pw), std::max(1, ph)};
+}
+
+bool SdlBackend::resizeWindow(int width, int height, std::string& error) {
+  if (width < kMinWindowWidth || height < kMinWindowHeight) {
+    error = "the window is at least " + std::to_string(kMinWindowWidth) + "x" +
+            std::to_string(kMinWindowHeight);
+    return false;
+  }
+  SDL_SetWindowSize(window_, width, height);
+  return true;
 }
 
 void SdlBackend::pushPointer(InputEvent::Kind kind, float pixelX, float pixelY, bool touch,
@@ -482,8 +501,8 @@ void SdlBackend::render(const Scene& scene) {
 
   CanvasView view = CanvasView::fit(pw, ph);
   SDL_Rect canvas{static_cast<int>(std::lround(view.left)), static_cast<int>(std::lround(view.top)),
-                  static_cast<int>(std::lround(Engine::kCanvasWidth * view.scale)),
-                  static_cast<int>(std::lround(Engine::kCanvasHeight * view.scale))};
+                  static_cast<int>(std::lround(view.canvasWidth * view.scale)),
+                  static_cast<int>(std::lround(view.canvasHeight * view.scale))};
   SceneDrawer::Background background{
       {kBars.r, kBars.g, kBars.b, 255}, {kCanvas.r, kCanvas.g, kCanvas.b, 255}, canvas};
   // Only the regions that changed are painted, over the last frame, where the target

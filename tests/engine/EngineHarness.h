@@ -12,10 +12,14 @@
 namespace enginetest {
 
 struct Harness {
-  explicit Harness(std::function<void(engine::Scene&)> build = {}) {
-    engine.registerScene(1, "Test", [build](engine::Scene& s) {
-      if (build) build(s);
-    });
+  // `landscape`: the scene takes the landscape canvas on a window wider than tall.
+  explicit Harness(std::function<void(engine::Scene&)> build = {}, bool landscape = false) {
+    engine.registerScene(
+        1, "Test",
+        [build](engine::Scene& s) {
+          if (build) build(s);
+        },
+        landscape);
     engine.loadScene(1);
   }
   engine::Scene& scene() { return *engine.activeScene(); }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "engine/Canvas.h"
+#include "engine/sdl/CanvasView.h"
 #include "engine/sdl/WindowFit.h"
 
 namespace {
@@ -71,6 +73,19 @@ TEST(WindowFit, ShrinksKeepingTheShapeAndCentres) {
     // The shape is kept to within a pixel.
     EXPECT_NEAR(r.w * static_cast<double>(c.h) / c.w, r.h, 1.0);
   }
+}
+
+// The smallest windows the game allows, of either shape and at the square between
+// them, draw their canvas at no fewer pixels a unit than text sizes are chosen for.
+TEST(WindowFitTest, TheSmallestWindowsKeepTwelvePixelText) {
+  const int w = engine::kMinWindowWidth, h = engine::kMinWindowHeight;
+  const engine::PixelSize windows[] = {{w, h}, {h, h}, {h + 1, h}, {w, 4 * h}, {4 * h, h + 1}};
+  for (const engine::PixelSize& s : windows) {
+    const engine::Canvas canvas = engine::canvasForWindow(s.width, s.height);
+    const float scale = engine::CanvasView::fit(s.width, s.height, canvas.size()).scale;
+    EXPECT_GE(scale, engine::kMinPixelsPerUnit) << s.width << "x" << s.height;
+  }
+  EXPECT_GE(engine::kMinTextUnits * engine::kMinPixelsPerUnit, 12.0f);
 }
 
 }  // namespace
