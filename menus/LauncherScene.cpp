@@ -35,9 +35,12 @@ Object* NameEntry(Object* parent, const char* name, float x, float y, Text* hint
   return &entry->object();
 }
 
-// A mode circle: the gold disc beside a choice button.
-Object* ModeCircle(Object* parent, const char* name, float y) {
-  Object* circle = addNode(parent, name, -250, y, 40, 40);
+// The choice buttons' width: room for the circle at the left end of the longest caption's.
+constexpr float kChoiceWidth = 460;
+
+// A mode circle: the gold disc on a choice button.
+Object* ModeCircle(Object* parent, const char* name, float x, float y) {
+  Object* circle = addNode(parent, name, x, y, 40, 40);
   auto& ring = circle->addComponent<engine::Image>();
   ring.setSprite(art::choiceMarker());
   ring.setRaycastTarget(false);
@@ -83,18 +86,35 @@ void BuildMainScreen(Launcher& l, Object* root) {
   l.ChoiceHintText = addLabel(main, "ChoiceHintText", 0, 330, 600, 30, 24, kGold);
   l.ChoiceHintText->setText("Type your name first");
   l.ChoiceHintText->object().setActive(false);
-  l.PassNPlayButton = MakeButton(main, "PassNPlayButton", "Pass And Play", 30, 270, 380, 62, 28,
-                                 [&l] { l.OnClickPassNPlay(); });
-  l.ComputerEasyButton = MakeButton(main, "ComputerEasyButton", "Computer: Easy", 30, 194, 380, 62,
-                                    28, [&l] { l.OnClickEasy(); });
-  l.ComputerMediumButton = MakeButton(main, "ComputerMediumButton", "Computer: Medium", 30, 118,
-                                      380, 62, 28, [&l] { l.OnClickMedium(); });
-  l.ComputerHardButton = MakeButton(main, "ComputerHardButton", "Computer: Hard", 30, 42, 380, 62,
-                                    28, [&l] { l.OnClickHard(); });
-  l.PassNPlayCircleObject = ModeCircle(main, "PassNPlayCircleObject", 270);
-  l.ComputerEasyCircleObject = ModeCircle(main, "ComputerEasyCircleObject", 194);
-  l.ComputerMediumCircleObject = ModeCircle(main, "ComputerMediumCircleObject", 118);
-  l.ComputerHardCircleObject = ModeCircle(main, "ComputerHardCircleObject", 42);
+  // The four choices in the column's middle, each chosen one's circle on its button's
+  // left end, clear of its caption.
+  struct Choice {
+    const char* name;
+    const char* caption;
+    float y;
+    void (Launcher::*press)();
+    engine::Button* Launcher::*button;
+    const char* circleName;
+    Object* Launcher::*circle;
+  };
+  const Choice choices[] = {
+      {"PassNPlayButton", "Pass And Play", 270, &Launcher::OnClickPassNPlay,
+       &Launcher::PassNPlayButton, "PassNPlayCircleObject", &Launcher::PassNPlayCircleObject},
+      {"ComputerEasyButton", "Computer: Easy", 194, &Launcher::OnClickEasy,
+       &Launcher::ComputerEasyButton, "ComputerEasyCircleObject",
+       &Launcher::ComputerEasyCircleObject},
+      {"ComputerMediumButton", "Computer: Medium", 118, &Launcher::OnClickMedium,
+       &Launcher::ComputerMediumButton, "ComputerMediumCircleObject",
+       &Launcher::ComputerMediumCircleObject},
+      {"ComputerHardButton", "Computer: Hard", 42, &Launcher::OnClickHard,
+       &Launcher::ComputerHardButton, "ComputerHardCircleObject",
+       &Launcher::ComputerHardCircleObject},
+  };
+  for (const Choice& c : choices)
+    l.*c.button = MakeButton(main, c.name, c.caption, 0, c.y, kChoiceWidth, 62, 28,
+                             [&l, press = c.press] { (l.*press)(); });
+  for (const Choice& c : choices)
+    l.*c.circle = ModeCircle(main, c.circleName, -kChoiceWidth / 2 + 32, c.y);
 
   l.PlayInfoText = addLabel(main, "PlayInfoText", 0, -30, 700, 64, 24, kCream);
   l.GuestNickNameTextObject =
@@ -117,13 +137,15 @@ void BuildMainScreen(Launcher& l, Object* root) {
          l.PlayGame();
        })->object();
 
-  MakeButton(main, "SettingsButton", "Settings", -270, -490, 190, 60, 24,
+  // One row across the column, as wide on either side of its middle.
+  MakeButton(main, "SettingsButton", "Settings", -268, -490, 190, 60, kLeastFontSize,
              [&l] { l.DisplayScreen("Settings Screen"); });
-  MakeButton(main, "ScoresButton", "Scores", -80, -490, 170, 60, 24,
+  MakeButton(main, "ScoresButton", "Scores", -76, -490, 170, 60, kLeastFontSize,
              [&l] { l.DisplayScreen("Scores Main Screen"); });
-  MakeButton(main, "HowToPlayButton", "How To Play", 115, -490, 200, 60, 24,
+  MakeButton(main, "HowToPlayButton", "How To Play", 121, -490, 200, 60, kLeastFontSize,
              [&l] { l.DisplayScreen("How To Play Screen"); });
-  MakeButton(main, "ExitButton", "Exit", 290, -490, 130, 60, 24, [&l] { l.ExitReturnButton(); });
+  MakeButton(main, "ExitButton", "Exit", 298, -490, 130, 60, kLeastFontSize,
+             [&l] { l.ExitReturnButton(); });
 
   // Hidden until a choice or a name shows them.
   l.GuestNickNameObject->setActive(false);

@@ -20,7 +20,7 @@ inline constexpr engine::Color kGold{255, 214, 90, 255};
 inline constexpr engine::Color kDark{30, 30, 30, 255};
 
 // The least type size of the launcher, in canvas units: 12 pixels high on the
-// smallest window the game opens (engine/sdl/WindowFit.h), and more on every other.
+// smallest window the game allows (0.45 pixels a unit), and more on every other.
 inline constexpr float kLeastFontSize = 27;
 
 // Raises every label below `root` set smaller than kLeastFontSize to it, its least

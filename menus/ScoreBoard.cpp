@@ -218,6 +218,13 @@ void Launcher::LoadScoreDetail(const std::string& playerType, const std::string&
     SetText(TextOf(Part(row, "OppWins", "OppWins", number)), std::to_string(r.totalWins));
     SetText(TextOf(Part(row, "OppLosses", "OppLosses", number)), std::to_string(r.totalLosses));
     SetText(TextOf(Part(row, "OppLastWin", "OppLastWin", number)), r.lastWin);
+    // The row read as a sentence: whose wins and losses it counts, against whom.
+    SetText(TextOf(Part(row, "OppAgainst", "OppAgainst", number)),
+            playerName + " against " + r.name);
+    SetText(TextOf(Part(row, "OppRecord", "OppRecord", number)),
+            "won " + std::to_string(r.totalWins) + ", lost " + std::to_string(r.totalLosses));
+    if (engine::Object* caption = Part(row, "OppLastWinCaption", "OppLastWinCaption", number))
+      caption->setActive(!r.lastWin.empty());
   }
 }
 
@@ -228,62 +235,110 @@ using engine::Align;
 using engine::Object;
 
 constexpr float kRowWidth = 700, kRowHeight = 50;
-// Column centres of a row: name, wins, losses, last win.
-constexpr float kNameX = -195, kWinsX = 55, kLossesX = 145, kLastWinX = 272;
+// The columns of a row, left and right edges: name, wins, losses, last win. The last
+// win is the widest, so that a date and time stays whole in its cell.
+struct Column {
+  float left, right;
+  float centre() const { return (left + right) / 2; }
+  float width() const { return right - left; }
+};
+constexpr Column kName{-346, -106}, kWins{-100, -24}, kLosses{-18, 58}, kLastWin{66, 346};
+// The rows lie this far left of the middle, beside the scroll bar.
+constexpr float kRowShift = -12, kBarWidth = 12;
+// An opponent's row of the detail: what the player did against that opponent, in two
+// lines.
+constexpr float kOpponentRowHeight = 84;
 
 void ColumnHeadings(Object* parent, const char* prefix, float y) {
   const std::string p = prefix;
-  addLabel(parent, (p + "NameHeading").c_str(), kNameX, y, 300, 28, 20, kCream, false, Align::Left)
+  addLabel(parent, (p + "NameHeading").c_str(), kName.centre() + kRowShift, y, kName.width(), 32,
+           kLeastFontSize, kCream, false, Align::Left)
       ->setText("Name");
-  addLabel(parent, (p + "WinsHeading").c_str(), kWinsX, y, 90, 28, 20, kCream)->setText("Won");
-  addLabel(parent, (p + "LossesHeading").c_str(), kLossesX, y, 90, 28, 20, kCream)->setText("Lost");
-  addLabel(parent, (p + "LastWinHeading").c_str(), kLastWinX, y, 160, 28, 20, kCream)
+  addLabel(parent, (p + "WinsHeading").c_str(), kWins.centre() + kRowShift, y, kWins.width(), 32,
+           kLeastFontSize, kCream)
+      ->setText("Won");
+  addLabel(parent, (p + "LossesHeading").c_str(), kLosses.centre() + kRowShift, y, kLosses.width(),
+           32, kLeastFontSize, kCream)
+      ->setText("Lost");
+  addLabel(parent, (p + "LastWinHeading").c_str(), kLastWin.centre() + kRowShift, y,
+           kLastWin.width(), 32, kLeastFontSize, kCream)
       ->setText("Last Win");
 }
 
 // The scrolling area of one list; the rows go into the returned container, whose
 // layout stacks them from the top.
-Object* RowArea(Object* parent, const char* name, const char* contentName, float y, float h) {
-  Object* area = addNode(parent, name, 0, y, kRowWidth, h);
+Object* RowArea(Object* parent, const char* name, const char* contentName, float y, float h,
+                float rowHeight = kRowHeight) {
+  Object* area = addNode(parent, name, 0, y, kRowWidth + 2 * kBarWidth, h);
   auto& bg = area->addComponent<engine::Image>();
   bg.setSprite(art::solid());
   bg.setTint({8, 12, 18, 110});
-  Object* content = addNode(area, contentName, 0, 0, kRowWidth, 0);
+  Object* content = addNode(area, contentName, kRowShift, 0, kRowWidth, 0);
   auto& layout = content->addComponent<engine::VerticalLayout>();
   layout.setSpacing(4);
   layout.setPadding(4, 4);
   auto& scroll = area->addComponent<engine::ScrollView>();
   scroll.setContent(content);
-  scroll.setStep(kRowHeight + 4);
+  scroll.setStep(rowHeight + 4);
+  scroll.addScrollBar(kBarWidth);
   return content;
 }
 
-// A hidden row template: the numbers and the last win, and (for the main board)
-// the name as a button with its label; the opponent rows show the name as text.
-Object* RowTemplate(Object* parent, const char* name, bool nameButton, const char* namePath,
-                    const char* nameTextName, const char* wins, const char* losses,
-                    const char* lastWin) {
-  Object* row = addNode(parent, name, 0, 0, kRowWidth, kRowHeight);
+engine::Image* RowFace(Object* row) {
   auto& bg = row->addComponent<engine::Image>();
   bg.setSprite(art::solid());
   bg.setTint({255, 255, 255, 18});
   bg.setRaycastTarget(false);
+  return &bg;
+}
+
+// A hidden row template of the main board: the name as a button with its label, the
+// numbers and the last win.
+Object* RowTemplate(Object* parent, const char* name, const char* namePath,
+                    const char* nameTextName, const char* wins, const char* losses,
+                    const char* lastWin) {
   using engine::TextFit;
-  if (nameButton) {
-    Object* button = addNode(row, namePath, kNameX, 0, 300, kRowHeight - 6);
-    auto& face = button->addComponent<engine::Image>();
-    face.setSprite(art::solid());
-    face.setTint({255, 255, 255, 34});
-    button->addComponent<engine::Button>();
-    addLabel(button, nameTextName, 0, 0, 284, kRowHeight - 10, 24, kWhite, true, Align::Left)
-        ->setFit(TextFit::Ellipsis);
-  } else {
-    addLabel(row, namePath, kNameX, 0, 300, kRowHeight - 10, 24, kWhite, true, Align::Left)
-        ->setFit(TextFit::Ellipsis);
-  }
-  addLabel(row, wins, kWinsX, 0, 90, kRowHeight - 10, 24, kGold, true)->setFit(TextFit::Shrink);
-  addLabel(row, losses, kLossesX, 0, 90, kRowHeight - 10, 24, kGold, true)->setFit(TextFit::Shrink);
-  addLabel(row, lastWin, kLastWinX, 0, 170, kRowHeight - 14, 18, kCream)->setFit(TextFit::Shrink);
+  Object* row = addNode(parent, name, 0, 0, kRowWidth, kRowHeight);
+  RowFace(row);
+  Object* button = addNode(row, namePath, kName.centre(), 0, kName.width(), kRowHeight - 6);
+  auto& face = button->addComponent<engine::Image>();
+  face.setSprite(art::solid());
+  face.setTint({255, 255, 255, 34});
+  button->addComponent<engine::Button>();
+  addLabel(button, nameTextName, 0, 0, kName.width() - 16, kRowHeight - 10, 28, kWhite, true,
+           Align::Left)
+      ->setFit(TextFit::Ellipsis);
+  addLabel(row, wins, kWins.centre(), 0, kWins.width(), kRowHeight - 10, 28, kGold, true)
+      ->setFit(TextFit::Shrink, kLeastFontSize);
+  addLabel(row, losses, kLosses.centre(), 0, kLosses.width(), kRowHeight - 10, 28, kGold, true)
+      ->setFit(TextFit::Shrink, kLeastFontSize);
+  addLabel(row, lastWin, kLastWin.centre(), 0, kLastWin.width(), kRowHeight - 12, kLeastFontSize,
+           kCream)
+      ->setFit(TextFit::Shrink, kLeastFontSize);
+  row->setActive(false);
+  return row;
+}
+
+// A hidden opponent row of the detail. Its first line says whose games it counts
+// ("Ann against Easy Computer"), its second the player's wins and losses in them and
+// the last win. The name and the two counts are also kept apart, unseen, in the
+// parts a row has.
+Object* OpponentRowTemplate(Object* parent) {
+  using engine::TextFit;
+  Object* row = addNode(parent, "OpponentObject", 0, 0, kRowWidth, kOpponentRowHeight);
+  RowFace(row);
+  const float top = kOpponentRowHeight / 4 - 2, bottom = -kOpponentRowHeight / 4 + 2;
+  addLabel(row, "OppAgainst", 0, top, kRowWidth - 24, 36, 28, kWhite, true, Align::Left)
+      ->setFit(TextFit::Ellipsis);
+  addLabel(row, "OppRecord", -170, bottom, 320, 34, kLeastFontSize, kGold, false, Align::Left)
+      ->setFit(TextFit::Shrink, kLeastFontSize);
+  addLabel(row, "OppLastWinCaption", 30, bottom, 100, 34, kLeastFontSize, kCream, false,
+           Align::Right)
+      ->setText("last win");
+  addLabel(row, "OppLastWin", 215, bottom, 250, 34, kLeastFontSize, kCream, false, Align::Right)
+      ->setFit(TextFit::Shrink, kLeastFontSize);
+  for (const char* part : {"OppName", "OppWins", "OppLosses"})
+    addLabel(row, part, 0, 0, 0, 0, kLeastFontSize)->object().setActive(false);
   row->setActive(false);
   return row;
 }
@@ -296,14 +351,14 @@ void BuildMainBoard(Launcher& l, Object* root) {
   addLabel(panel, "HostsCaption", 0, 478, 700, 30, 24, kGold, true)->setText("Hosts");
   ColumnHeadings(panel, "Host", 446);
   l.HostContent = RowArea(panel, "HostRows", "HostContent", 228, 420);
-  l.HostObject = RowTemplate(panel, "HostObject", true, "Host Name", "Host Name Text", "Host Wins",
+  l.HostObject = RowTemplate(panel, "HostObject", "Host Name", "Host Name Text", "Host Wins",
                              "Host Losses", "Host Last Win");
 
   addLabel(panel, "GuestsCaption", 0, -6, 700, 30, 24, kGold, true)->setText("Guests");
   ColumnHeadings(panel, "Guest", -38);
   l.GuestContent = RowArea(panel, "GuestRows", "GuestContent", -256, 420);
-  l.GuestObject = RowTemplate(panel, "GuestObject", true, "Guest Name", "Guest Name Text",
-                              "Guest Wins", "Guest Losses", "Guest Last Win");
+  l.GuestObject = RowTemplate(panel, "GuestObject", "Guest Name", "Guest Name Text", "Guest Wins",
+                              "Guest Losses", "Guest Last Win");
   l.NoGamesText = addLabel(panel, "NoGamesText", 0, 228, 660, 40, 26, kCream);
   l.NoGamesText->setText("No games have been played yet");
   l.NoGamesText->object().setActive(false);
@@ -330,11 +385,10 @@ void BuildDetail(Launcher& l, Object* root) {
   l.SDPlayerLosses = addLabel(panel, "SDPlayerLosses", 0, 352, 160, 40, 32, kGold, true);
   l.SDPlayerLastWin = addLabel(panel, "SDPlayerLastWin", 200, 352, 220, 36, 24, kCream);
 
-  addLabel(panel, "OpponentsCaption", 0, 296, 700, 30, 24, kGold, true)->setText("Opponents");
-  ColumnHeadings(panel, "Opponent", 264);
-  l.OpponentContent = RowArea(panel, "OpponentRows", "OpponentContent", -106, 700);
-  l.OpponentObject = RowTemplate(panel, "OpponentObject", false, "OppName", "", "OppWins",
-                                 "OppLosses", "OppLastWin");
+  addLabel(panel, "OpponentsCaption", 0, 296, 700, 34, 28, kGold, true)->setText("Opponents");
+  l.OpponentContent =
+      RowArea(panel, "OpponentRows", "OpponentContent", -96, 740, kOpponentRowHeight);
+  l.OpponentObject = OpponentRowTemplate(panel);
 
   MakeButton(panel, "ScoresDetailBackButton", "Back", 0, -520, 240, 62, 28,
              [&l] { l.DisplayScreen("Scores Main Screen"); });

@@ -87,4 +87,31 @@ TEST_F(LauncherLook, NoLabelCrossesAnotherAndNoTextIsBelowTwelvePixels) {
   }
 }
 
+// The last wins of the score board's rows and of the detail's stay inside their cells,
+// and the cells inside their rows, at every size.
+TEST_F(LauncherLook, DatesStayInsideTheirCells) {
+  OpenWithRecords();
+  for (WindowSize size : kSizes) {
+    e2e::SoftWindow window(size.w, size.h);
+    for (bool detail : {false, true}) {
+      launcher().DisplayScreen("Scores Main Screen");
+      Frames(1);
+      if (detail) Tap("HostButton0001");
+      Frames(1);
+      engine_->flushLayout();
+      SCOPED_TRACE(SizeName(size) + (detail ? ", detail" : ", board"));
+      int dates = 0;
+      for (const e2e::LabelBox& label : e2e::visibleLabels(*engine_->activeScene(), window)) {
+        if (label.path.find("LastWin0") == std::string::npos) continue;
+        ++dates;
+        EXPECT_NE(label.text.find(':'), std::string::npos) << label.describe();  // whole
+        EXPECT_TRUE(label.cell.holds(label.box())) << label.describe();
+        engine::Object* row = obj(label.path)->parent();
+        EXPECT_TRUE(e2e::pixelRect(*row, window.view()).holds(label.cell)) << label.describe();
+      }
+      EXPECT_EQ(dates, 2);
+    }
+  }
+}
+
 }  // namespace

@@ -82,10 +82,29 @@ class SoftWindow {
 
 // Where a label's text shows, in window pixels (y down), and the pixel size it is
 // drawn at.
+struct PixelRect {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  // Whether `inner` lies within this rectangle, give or take a pixel.
+  bool holds(const PixelRect& inner) const {
+    return inner.left >= left - 1 && inner.right <= right + 1 && inner.top >= top - 1 &&
+           inner.bottom <= bottom + 1;
+  }
+};
+
+// An object's rectangle in window pixels.
+inline PixelRect pixelRect(const engine::Object& o, const engine::CanvasView& view) {
+  const engine::Affine p = view.pixelMatrix(o.worldMatrix());
+  engine::Vec2 a = p.apply({-o.size().x / 2, o.size().y / 2}),
+               b = p.apply({o.size().x / 2, -o.size().y / 2});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
 struct LabelBox {
   std::string path, text;
   float left = 0, top = 0, right = 0, bottom = 0;
   int pixelSize = 0;
+  PixelRect cell;  // the label's own rectangle
+  PixelRect box() const { return {left, top, right, bottom}; }
   std::string describe() const {
     std::ostringstream s;
     s << path << " \"" << text << "\" at " << std::lround(left) << "," << std::lround(top) << " to "
@@ -179,9 +198,10 @@ inline void collectLabels(const engine::Object& o, float opacity, Clip clip,
     const float inset = height * 0.12f / std::max(1, lines);
     engine::Vec2 a = p.apply({x0, height / 2 - inset}),
                  b = p.apply({x0 + width, -height / 2 + inset});
-    LabelBox box{
-        o.path(),           shown,       std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
-        std::max(a.y, b.y), pixels(size)};
+    LabelBox box{o.path(),           shown,
+                 std::min(a.x, b.x), std::min(a.y, b.y),
+                 std::max(a.x, b.x), std::max(a.y, b.y),
+                 pixels(size),       pixelRect(o, view)};
     box.left = std::max(box.left, clip.left);
     box.top = std::max(box.top, clip.top);
     box.right = std::min(box.right, clip.right);

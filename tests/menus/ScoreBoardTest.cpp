@@ -290,4 +290,68 @@ TEST_F(ScoreBoard, APairingInBothMatchListsGivesTwoAlikeRowsOfTheCombinedTotals)
                                               {"OpponentObject0002", "Bob", "1", "1", lastWin}}));
 }
 
+// Each opponent row says whose games it counts and what that player did in them.
+TEST_F(ScoreBoard, AnOpponentRowSaysWhoseWinsAndLossesItCounts) {
+  Win("Ann", "Easy Computer", "Ann");
+  Win("Ann", "Bob", "Bob", 2);
+  OpenLauncher();
+  struct Case {
+    const char* player;
+    std::vector<std::string> against, record;
+    std::vector<bool> lastWinShown;
+  };
+  const Case cases[] = {
+      {"Ann",
+       {"Ann against Bob", "Ann against Easy Computer"},
+       {"won 0, lost 2", "won 1, lost 0"},
+       {false, true}},
+      {"Bob", {"Bob against Ann"}, {"won 2, lost 0"}, {true}},
+      {"Easy Computer", {"Easy Computer against Ann"}, {"won 0, lost 1"}, {false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.player);
+    launcher().LoadScoreDetail("Host", c.player, "", "", "");
+    std::vector<std::string> against, record;
+    std::vector<bool> shown;
+    int n = 0;
+    for (engine::Object* row : Rows(launcher().OpponentContent)) {
+      const std::string number = Number(++n);
+      against.push_back(text(row->find("OppAgainst" + number)));
+      record.push_back(text(row->find("OppRecord" + number)));
+      engine::Object* caption = row->find("OppLastWinCaption" + number);
+      shown.push_back(caption != nullptr && caption->activeSelf());
+    }
+    EXPECT_EQ(against, c.against);
+    EXPECT_EQ(record, c.record);
+    EXPECT_EQ(shown, c.lastWinShown);
+  }
+}
+
+// A list longer than its area has a scroll bar whose thumb follows the offset; a short
+// one has none.
+TEST_F(ScoreBoard, AListThatScrollsHasAScrollBar) {
+  Win("Ann", "Bob", "Ann");
+  for (int i = 0; i < 20; ++i) Win("Host " + std::to_string(i), "Bob", "Bob");
+  OpenLauncher();
+  OpenBoard();
+  engine_->flushLayout();
+  auto* hosts = launcher().HostContent->parent()->getComponent<engine::ScrollView>();
+  auto* guests = launcher().GuestContent->parent()->getComponent<engine::ScrollView>();
+  ASSERT_NE(hosts->scrollBar(), nullptr);
+  ASSERT_NE(guests->scrollBar(), nullptr);
+  EXPECT_TRUE(hosts->scrollBar()->visible());
+  EXPECT_FALSE(guests->scrollBar()->visible());  // Bob alone fits
+
+  engine::Object* thumb = hosts->scrollThumb();
+  const float view = hosts->object().size().y, length = thumb->size().y;
+  EXPECT_LT(length, view);
+  EXPECT_GT(length, 0);
+  auto thumbTop = [&] { return thumb->localPosition().y + thumb->size().y / 2; };
+  EXPECT_FLOAT_EQ(thumbTop(), view / 2);  // at the top while the first rows show
+  hosts->setOffset(hosts->maxOffset() / 2);
+  EXPECT_NEAR(thumbTop(), view / 2 - (view - length) / 2, 0.01);
+  hosts->setOffset(hosts->maxOffset());
+  EXPECT_NEAR(thumb->localPosition().y - thumb->size().y / 2, -view / 2, 0.01);  // at the end
+}
+
 }  // namespace
