@@ -21,14 +21,15 @@ const kTypes = {
 };
 
 // Starts listening; resolves with {url, port, close(), requests} where requests lists
-// every path asked for, in order.
+// every request in order, {path, bytes} (the bytes sent, gzipped where they were).
 export async function serveFolder(root, {gzip = true} = {}) {
   const top = fs.realpathSync(root);
   const packed = new Map();  // file -> gzipped bytes
   const requests = [];
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
-    requests.push(url.pathname);
+    const asked = {path: url.pathname, bytes: 0};
+    requests.push(asked);
     let rel;
     try {
       rel = decodeURIComponent(url.pathname);
@@ -65,6 +66,7 @@ export async function serveFolder(root, {gzip = true} = {}) {
       headers['Content-Encoding'] = 'gzip';
     }
     headers['Content-Length'] = body.length;
+    asked.bytes = body.length;
     res.writeHead(200, headers);
     res.end(req.method === 'HEAD' ? undefined : body);
   });
