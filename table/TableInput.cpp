@@ -6,6 +6,7 @@
 #include "engine/Widgets.h"
 #include "table/PassPlay.h"
 #include "table/TableScene.h"
+#include "table/board/CardShake.h"
 
 int CardMgr::DeckPositionFromName(const std::string& name) {
   if (name.size() < 6) return 0;
@@ -33,6 +34,11 @@ PassPlay* TableOf(const engine::Component& c) {
   engine::Scene* scene = c.object().scene();
   return scene != nullptr ? dynamic_cast<PassPlay*>(scene->controller()) : nullptr;
 }
+CardShake* ShakeOf(const PassPlay& table) { return table.object().getComponent<CardShake>(); }
+// The active card goes back to its place before a move starts from there.
+void Settle(const PassPlay& table) {
+  if (CardShake* shake = ShakeOf(table)) shake->Settle();
+}
 }  // namespace
 
 void CardMgr::onPointerClick() {
@@ -54,6 +60,14 @@ void CardMgr::onPointerClick() {
     }
   }
   if (t.currentStep == Step::PlayOrDiscardACard) {
+    // The placement step refuses a card the active one does not fit; the shake
+    // shows it at once, while the rules take their course.
+    if (CardShake* shake = ShakeOf(*table)) {
+      if (table->FittingSlot(touched) == 0)
+        shake->Shake(t.currentCardInActiveSlot);
+      else
+        shake->Settle();
+    }
     t.chosenCard = touched;
     t.readyForCardClick = false;
     t.Go(Step::PlaceActiveInSlot, true);
@@ -72,7 +86,10 @@ void CardMgr::update() {
     t.readyForCardClick = false;
     t.currentStep = Step::MoveDrawToActive;
   }
-  if (t.currentStep == Step::PlayOrDiscardACard) t.currentStep = Step::MoveActiveToDiscard;
+  if (t.currentStep == Step::PlayOrDiscardACard) {
+    Settle(*table);
+    t.currentStep = Step::MoveActiveToDiscard;
+  }
 }
 
 void ActionPassPlayButton::ClickActionButton() {
@@ -81,5 +98,8 @@ void ActionPassPlayButton::ClickActionButton() {
   table::TableState& t = table->state();
   using table::Step;
   if (t.currentStep == Step::StartGame) t.currentStep = Step::PrepareToDeal;
-  if (t.currentStep == Step::PlayOrDiscardACard) t.currentStep = Step::MoveActiveToDiscard;
+  if (t.currentStep == Step::PlayOrDiscardACard) {
+    Settle(*table);
+    t.currentStep = Step::MoveActiveToDiscard;
+  }
 }

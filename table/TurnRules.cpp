@@ -16,6 +16,16 @@ bool PassPlay::Fits(int faceValue, int slot) const {
   return slot != 0 && (faceValue == slot || faceValue == selectedWildCard);
 }
 
+int PassPlay::FittingSlot(int chosen) const {
+  const table::TableState& t = state();
+  const table::Side& side = t.controlling();
+  int slot = 0;
+  for (int s = 1; s <= 10; ++s)
+    if (side.card[s] != 0 && side.card[s] == chosen) slot = s;
+  const int a = t.currentCardInActiveSlot;
+  return a != 0 && Fits(t.FaceValue(a), slot) ? slot : 0;
+}
+
 void PassPlay::Step09MoveDrawToActive() {
   table::TableState& t = state();
   if (t.lastCardDrawnFromStack >= totalCardsInDeck) {
@@ -61,19 +71,16 @@ void PassPlay::Step14PlaceActiveInSlot() {
   SetStatus(StatusText, "Putting Active Card Into A Slot");
   table::Side& side = t.controlling();
 
-  int slot = 0;
-  for (int s = 1; s <= 10; ++s)
-    if (side.card[s] != 0 && side.card[s] == t.chosenCard) slot = s;
-
-  const int a = t.currentCardInActiveSlot;
-  const int activeValue = a != 0 ? t.FaceValue(a) : 0;
-  if (a == 0 || !Fits(activeValue, slot)) {
+  const int slot = FittingSlot(t.chosenCard);
+  if (slot == 0) {
     SetStatus(StatusText, "Either Play The Active Card Or Discard It");
     t.currentStep = Step::PlayOrDiscardACard;
     t.readyForCardClick = true;
     return;
   }
 
+  const int a = t.currentCardInActiveSlot;
+  const int activeValue = t.FaceValue(a);
   const int c = t.chosenCard;
   t.deck[a].place = table::CardPlace::InSlot(t.controllingPlayer, slot);
   t.deck[c].place = table::kActive;

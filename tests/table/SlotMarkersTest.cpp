@@ -1,11 +1,28 @@
 // The numbered slot markers: shown for the slots in play from the deal on, lying at
-// the slots' places of the current layout behind the cards, moving with the rows.
+// the slots' places of the current layout behind the cards, moving with the rows;
+// the number tags beside the slot cards, over the cards and clear of their indices.
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "TableFixture.h"
+#include "art/CardArt.h"
 #include "table/SlotMarkers.h"
 
 namespace {
+
+// A rectangle in canvas units, y up.
+struct Box {
+  float left, bottom, right, top;
+  bool Crosses(const Box& o) const {
+    return left < o.right && o.left < right && bottom < o.top && o.bottom < top;
+  }
+};
+Box BoxOf(const engine::Object& o) {
+  const engine::Vec2 c = o.worldCenter();
+  const float s = o.worldScale(), w = o.size().x * s / 2, h = o.size().y * s / 2;
+  return {c.x - w, c.y - h, c.x + w, c.y + h};
+}
 
 class Markers : public TableFixture {
  protected:
@@ -17,6 +34,68 @@ class Markers : public TableFixture {
     int n = 0;
     for (int s = 0; s <= TableProbe::kSlots; ++s) n += Marker(host, s)->visible() ? 1 : 0;
     return n;
+  }
+  engine::Object* Tag(bool host, int s) {
+    char name[32];
+    std::snprintf(name, sizeof name, "SlotNumbers/%sSlotNumber%02d", host ? "Host" : "Guest", s);
+    return obj(name);
+  }
+  // Every slot card in play carries its number on a tag that shows whole: over every
+  // card, under nothing else that is shown, clear of every card's index (the corners
+  // where rank and suit stand), of the other tags, and of a small card's face.
+  void ExpectEveryNumberShown() {
+    std::vector<Box> tags, indices;
+    for (int k = 1; k <= 52; ++k) {
+      const engine::Object* card = pp().CardObjects[k];
+      if (!card->visible()) continue;
+      const Box b = BoxOf(*card);
+      const float w = (b.right - b.left) * 0.22f, h = (b.top - b.bottom) * 0.26f;
+      indices.push_back({b.left, b.top - h, b.left + w, b.top});
+      indices.push_back({b.right - w, b.bottom, b.right, b.bottom + h});
+    }
+    // What is drawn over the tags.
+    std::vector<Box> above;
+    engine::Object& root = engine_->activeScene()->root();
+    const int tagsAt = obj("SlotNumbers")->siblingIndex();
+    EXPECT_GT(tagsAt, obj("Cards")->siblingIndex());
+    EXPECT_GT(tagsAt, obj("FocusRing")->siblingIndex());
+    for (std::size_t i = static_cast<std::size_t>(tagsAt) + 1; i < root.childCount(); ++i) {
+      const engine::Object* o = root.child(i);
+      if (o->visible() && o->size().x > 0) above.push_back(BoxOf(*o));
+    }
+    // Every other line of text shown, wherever it is drawn (the status line above
+    // the rows, for one).
+    std::vector<Box> texts;
+    std::function<void(const engine::Object&)> walk = [&](const engine::Object& o) {
+      if (!o.visible() || &o == obj("SlotNumbers") || &o == obj("SlotMarkers")) return;
+      if (auto* t = o.getComponent<engine::Text>();
+          t != nullptr && t->text().find_first_not_of(' ') != std::string::npos)
+        texts.push_back(BoxOf(o));
+      for (std::size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i));
+    };
+    walk(root);
+    for (bool host : {true, false})
+      for (int s = 1; s <= 10; ++s) {
+        SCOPED_TRACE(std::string(host ? "host " : "guest ") + std::to_string(s));
+        const bool inPlay = s <= table().slotCount(host ? 1 : 2);
+        ASSERT_EQ(Tag(host, s)->visible(), inPlay);
+        if (!inPlay) continue;
+        EXPECT_EQ(text(Tag(host, s)->path()), SlotMarkers::Label(s));
+        const Box tag = BoxOf(*Tag(host, s)), card = BoxOf(*CardIn(host, s));
+        for (const Box& b : indices) EXPECT_FALSE(tag.Crosses(b)) << "over an index";
+        for (const Box& b : tags) EXPECT_FALSE(tag.Crosses(b)) << "over another tag";
+        for (const Box& b : above) EXPECT_FALSE(tag.Crosses(b)) << "under another object";
+        for (const Box& b : texts) EXPECT_FALSE(tag.Crosses(b)) << "over a text";
+        const bool large = CardIn(host, s)->localScale().x == 1.0f;
+        if (large) {  // on the card's top edge
+          EXPECT_GT(tag.top, card.top);
+          EXPECT_LE(card.top - tag.bottom, SlotMarkers::kTagInset + 0.01f);
+        } else {
+          EXPECT_FALSE(tag.Crosses(card));
+        }
+        EXPECT_NEAR((tag.left + tag.right) / 2, (card.left + card.right) / 2, 0.01f);
+        tags.push_back(tag);
+      }
   }
   // Every marker in play lies exactly under its slot's card.
   void ExpectUnderTheCards() {
@@ -115,6 +194,39 @@ TEST_F(Markers, StayWhenASlotCardIsLiftedAndMoveWithTheRows) {
   ASSERT_TRUE(RunUntil("Step04ShuffleTheCards"));
   EXPECT_TRUE(CardIn(true, 1)->visible());
   EXPECT_EQ(Shown(true) + Shown(false), 0);
+}
+
+TEST_F(Markers, EverySlotCardCarriesItsNumber) {
+  struct Case {
+    const char* what;
+    int hostScore;
+    bool guestsTurn;  // the turn has passed to player 2: the rows have changed sizes
+  };
+  const Case cases[] = {
+      {"player 1's turn, ten slots each", 0, false},
+      {"player 2's turn, ten slots each", 0, true},
+      {"player 1's turn with four slots", 6, false},
+      {"player 2's turn, player 1 with four slots", 6, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prefs().setString("LocalPlayType", "PassAndPlay");
+    Open();
+    table().setScore(1, c.hostScore);
+    for (bool host : {true, false}) EXPECT_FALSE(Tag(host, 1)->visible());  // before the deal
+    PressStartAndDeal();
+    if (c.guestsTurn) {
+      table().setStep("Step09MoveDrawToActive");
+      ASSERT_TRUE(RunUntil("Step12PlayOrDiscardACard"));
+      table().setStep("Step13MoveActiveToDiscard");
+      ASSERT_TRUE(RunUntil("Step08DrawACard"));
+      ASSERT_EQ(table().controllingPlayer(), 2);
+      // The re-lay's slide, and the frame the tags take to follow it.
+      ASSERT_GE(FramesUntil([this] { return CardIn(true, 1)->localScale().x == 0.5f; }), 0);
+      Frames(1);
+    }
+    ExpectEveryNumberShown();
+  }
 }
 
 }  // namespace
