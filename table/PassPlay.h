@@ -154,6 +154,9 @@ class PassPlay : public engine::Component {
   void Step15ReorderCards();
   // Whether a card of this face value fits slot s (its own number or the wild rank).
   bool Fits(int faceValue, int slot) const;
+  // The controlling player's slot that holds `chosen` when the active card may be
+  // placed there now; 0 when it may not (no such slot, no active card, no fit).
+  int FittingSlot(int chosen) const;
 
   // ---- The computer player (table/Computer.cpp).
   void Step08ComputerDrawACard();

@@ -22,6 +22,7 @@
 #include "table/SlotMarkers.h"
 #include "table/TableInput.h"
 #include "table/UnsavedNotice.h"
+#include "table/board/CardShake.h"
 
 namespace table {
 namespace {
@@ -261,6 +262,8 @@ void buildTableScene(engine::Scene& scene, std::shared_ptr<TableState> state) {
   AddSlotMarkers(root, pp);
   AddPilesAndWildCards(root, pp);
   AddCardViews(root, pp);
+  SlotMarkers::AddNumbersAndFitMarks(root, pp);  // over the cards, under the buttons
+  root.addComponent<CardShake>();
   AddButtonsAndHintLine(root, pp);
   AddAnnouncements(root, pp);
   AddDialogs(root, pp);
