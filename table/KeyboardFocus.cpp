@@ -251,6 +251,8 @@ void TableKeyboard::ShowRing(const std::vector<Place>& places) {
   const engine::Object* card = table_->CardObjects[shown_];
   const engine::Vec2 c = card->worldCenter();
   ring->setLocalPosition({c.x, c.y, 0});
-  ring->setLocalScale(card->localScale());  // cards wait for a choice unturned
+  // Cards wait for a choice unturned; their group may be scaled (a landscape table).
+  const float group = card->parent() != nullptr ? card->parent()->localScale().x : 1.0f;
+  ring->setLocalScale(card->localScale().x * group);
   if (!ring->activeSelf()) ring->setActive(true);
 }

@@ -1,7 +1,9 @@
 // Builds the table scene the way a scene file would: every object is named after
-// the controller field it is bound to. The canvas is 800 x 1280 units, origin at
-// the centre, y up; the card views' parent sits at the origin, so board positions
-// are canvas units.
+// the controller field it is bound to. The objects are placed for the portrait
+// canvas of 800 x 1280 units, origin at the centre, y up, where the card views'
+// parent sits at the origin, so board positions are canvas units; TableArrangement
+// moves them for a landscape window. No text is smaller than 27 units, 12 pixels on
+// the smallest window (engine/Canvas.h).
 #include "table/TableScene.h"
 
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include "table/PanelDim.h"
 #include "table/PassPlay.h"
 #include "table/SlotMarkers.h"
+#include "table/TableArrangement.h"
 #include "table/TableInput.h"
 #include "table/UnsavedNotice.h"
 #include "table/board/CardShake.h"
@@ -36,6 +39,7 @@ constexpr Color kWhite{255, 255, 255, 255};
 constexpr Color kCream{250, 244, 220, 255};
 constexpr Color kGold{255, 214, 90, 255};
 constexpr Color kDark{30, 30, 30, 255};
+constexpr float kSmallText = engine::kMinTextUnits;
 
 engine::Image* Picture(Object* parent, const char* name, float x, float y, float w, float h,
                        engine::SpriteId sprite) {
@@ -64,9 +68,12 @@ Object* PlayerBox(Object* parent, const char* name, float x, const char* typeNam
   Object* box = addNode(parent, name, x, 560, 380, 140);
   box->addComponent<engine::Image>().setSprite(art::panel());
   box->addComponent<engine::FadeGroup>();
-  *typeText = addLabel(box, typeName, 0, 46, 360, 30, 22, kCream);
+  *typeText = addLabel(box, typeName, 0, 46, 360, 34, kSmallText, kCream);
   *nameText = addLabel(box, nameName, 0, 12, 360, 40, 32, kWhite, true);
-  addLabel(box, "HandsWonCaption", -40, -28, 200, 30, 22, kCream, false, engine::Align::Right)
+  // A long name shrinks, then ends in "…".
+  (*nameText)->setFit(engine::TextFit::Shrink, kSmallText);
+  addLabel(box, "HandsWonCaption", -40, -28, 200, 34, kSmallText, kCream, false,
+           engine::Align::Right)
       ->setText("Hands Won:");
   *scoreText = addLabel(box, scoreName, 90, -28, 60, 34, 28, kGold, true, engine::Align::Left);
   return box;
@@ -110,9 +117,11 @@ void AddClothAndPlayers(engine::Scene& scene, PassPlay& pp) {
                          &pp.PlayerName, "PlayerScore", &pp.PlayerScore);
   pp.GuestBox = PlayerBox(&root, "GuestBox", 200, "GuestTypeText", &pp.GuestTypeText,
                           "OpponentName", &pp.OpponentName, "OpponentScore", &pp.OpponentScore);
-  pp.ComputerPlayText = addLabel(&root, "ComputerPlayText", 200, 466, 380, 40, 16, kCream, false,
-                                 engine::Align::Center);
-  pp.StatusText = addLabel(&root, "StatusText", 0, 414, 760, 36, 28, kWhite, true);
+  // Two lines between the guest's box and the status line.
+  pp.ComputerPlayText = addLabel(&root, "ComputerPlayText", 200, 462, 380, 60, kSmallText, kCream,
+                                 false, engine::Align::Center);
+  pp.StatusText = addLabel(&root, "StatusText", 0, 412, 760, 34, 28, kWhite, true);
+  pp.StatusText->setFit(engine::TextFit::Shrink, kSmallText);
   pp.DebugText = addLabel(&root, "DebugText", -300, 628, 200, 20, 12, Color{255, 255, 255, 110},
                           false, engine::Align::Left);
   // The counter line is a debugging aid.
@@ -150,13 +159,15 @@ void AddPilesAndWildCards(Object& root, PassPlay& pp) {
   pp.DiscardImage = Picture(&root, "DiscardImage", pp.discardPositionX, pp.discardPositionY, cw, ch,
                             art::blankCard());
   for (auto* pile : {pp.DrawImage, pp.ActiveImage, pp.DiscardImage}) pile->setRaycastTarget(false);
-  addLabel(&root, "DrawCaption", pp.drawPositionX, -500, 120, 26, 20, kCream)->setText("Draw");
-  addLabel(&root, "ActiveCaption", pp.activePositionX, -500, 120, 26, 20, kCream)
+  addLabel(&root, "DrawCaption", pp.drawPositionX, -500, 126, 34, kSmallText, kCream)
+      ->setText("Draw");
+  addLabel(&root, "ActiveCaption", pp.activePositionX, -500, 126, 34, kSmallText, kCream)
       ->setText("Active");
-  addLabel(&root, "DiscardCaption", pp.discardPositionX, -500, 120, 26, 20, kCream)
+  addLabel(&root, "DiscardCaption", pp.discardPositionX, -500, 126, 34, kSmallText, kCream)
       ->setText("Discard");
 
-  addLabel(&root, "WildCardCaption", -270, -330, 200, 26, 20, kCream)->setText("Wild Cards");
+  addLabel(&root, "WildCardCaption", -270, -327, 200, 34, kSmallText, kCream)
+      ->setText("Wild Cards");
   engine::Image** wild[] = {&pp.WildCard1, &pp.WildCard2, &pp.WildCard3, &pp.WildCard4};
   const char* wildNames[] = {"WildCard1", "WildCard2", "WildCard3", "WildCard4"};
   for (int i = 0; i < 4; ++i) {
@@ -179,7 +190,7 @@ void AddCardViews(Object& root, PassPlay& pp) {
     pp.CardSprites[k]->setSprite(art::cardBack(1));
     view->addComponent<engine::FadeGroup>();
     view->addComponent<CardMgr>();
-    pp.CardLabels[k] = addLabel(view, "CardLabel", 0, -ch / 2 - 14, cw, 24, 18, kWhite);
+    pp.CardLabels[k] = addLabel(view, "CardLabel", 0, -ch / 2 - 18, cw, 34, kSmallText, kWhite);
   }
   // Over the cards and under the panels.
   engine::Image* ring = Picture(&root, "FocusRing", 0, 0, cw + 18, ch + 18, art::focusRing());
@@ -202,7 +213,8 @@ void AddButtonsAndHintLine(Object& root, PassPlay& pp) {
   MakeButton(&root, "LeaveButton", "LeaveButtonText", "Leave", -318, -548, 140, 56, 26,
              [&pp] { pp.LeaveTheGame(); });
 
-  pp.MessageText = addLabel(&root, "MessageText", 0, -603, 780, 30, 21, kCream);
+  pp.MessageText = addLabel(&root, "MessageText", 0, -603, 780, 34, kSmallText, kCream);
+  pp.MessageText->setFit(engine::TextFit::Shrink, kSmallText);
   pp.MessageText->object().addComponent<engine::FadeGroup>().setAlpha(0);
 }
 
@@ -268,12 +280,15 @@ void buildTableScene(engine::Scene& scene, std::shared_ptr<TableState> state) {
   AddAnnouncements(root, pp);
   AddDialogs(root, pp);
   addUnsavedNotice(&root);
+  // Last, so that it finds every object it moves.
+  root.addComponent<TableArrangement>(pp);
 }
 
 void registerTableScene(engine::Engine& engine, std::shared_ptr<TableState> state) {
   if (state == nullptr) state = std::make_shared<TableState>();
-  engine.registerScene(kTableSceneNumber, kTableSceneName,
-                       [state](engine::Scene& scene) { buildTableScene(scene, state); });
+  engine.registerScene(
+      kTableSceneNumber, kTableSceneName,
+      [state](engine::Scene& scene) { buildTableScene(scene, state); }, true);
 }
 
 }  // namespace table
