@@ -28,7 +28,6 @@ struct BoardFrame {
   engine::Vec2 toCanvas(engine::Vec2 board) const {
     return {offset.x + scale * board.x, offset.y + scale * board.y};
   }
-  bool operator==(const BoardFrame&) const = default;
 };
 BoardFrame boardFrame(engine::Arrangement arrangement);
 
