@@ -26,6 +26,10 @@
 #include "platform/Random.h"
 #include "scores/ScoreStore.h"
 #include "table/TableScene.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/PageRun.h"
+#include "platform/web/Page.h"
+#endif
 
 namespace app {
 
@@ -68,8 +72,14 @@ int stopWith(const Options& options, int exitCode, const std::string& message) {
     const char* v = std::getenv(name);
     return v != nullptr && *v != '\0';
   };
+#ifdef __EMSCRIPTEN__
+  (void)options;
+  (void)set;
+  platform::web::showMessage(boxText(message));  // the page has no message boxes
+#else
   if (!options.automation && !options.headless && (set("DISPLAY") || set("WAYLAND_DISPLAY")))
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Ten Slots", boxText(message).c_str(), nullptr);
+#endif
   return exitCode;
 }
 
@@ -96,6 +106,11 @@ int openDataDirectory(const Options& options, platform::DataDirLock& lock) {
     case platform::DataDirLock::Result::Taken:
       break;
     case platform::DataDirLock::Result::HeldElsewhere:
+#ifdef __EMSCRIPTEN__
+      return stopWith(options, kExitAlreadyRunning,
+                      "the game is already running in another tab or window of this browser; "
+                      "close it first");
+#endif
       return stopWith(options, kExitAlreadyRunning,
                       "the game is already running with the data directory " + platform::dataDir() +
                           "; close it first, or start this copy with another --data-dir");
@@ -168,6 +183,10 @@ int runGame(const Options& options) {
     std::string why;
     backend->resizeWindow(options.width, options.height, why);
 
+#ifdef __EMSCRIPTEN__
+  // The page runs the frames after this returns: the engine lives on with it.
+  return web::runInPage(options, std::move(backend), [options] { return saveAtQuit(options); });
+#endif
   int rc = 0;
   {
     engine::Engine engine(std::move(backend));

@@ -243,21 +243,26 @@ int Engine::run(const std::function<void()>& betweenFrames) {
       break;
     }
     if (backend_->headless()) continue;
-    double interval = backend_->frameInterval();
-    double due = secondsUntilNextDue();
-    double pumpsDue = framePumpsDue();
-    if (pumpsDue >= 0 && (due < 0 || pumpsDue < due)) due = pumpsDue;
-    bool busy = renderedThisFrame_ || redraw_ || continuous_ || !injected_.empty() ||
-                pendingScene_ >= 0 || (due >= 0 && due <= interval);
-    if (busy) {
+    const NextFrame next = nextFrame();
+    if (next.busy) {
       auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-          std::chrono::duration<double>(interval));
+          std::chrono::duration<double>(backend_->frameInterval()));
       std::this_thread::sleep_until(frameStart_ + step);
     } else {
-      backend_->waitForEvents(due);
+      backend_->waitForEvents(next.due);
     }
   }
   return 0;
+}
+
+Engine::NextFrame Engine::nextFrame() const {
+  double interval = backend_->frameInterval();
+  double due = secondsUntilNextDue();
+  double pumpsDue = framePumpsDue();
+  if (pumpsDue >= 0 && (due < 0 || pumpsDue < due)) due = pumpsDue;
+  bool busy = renderedThisFrame_ || redraw_ || continuous_ || !injected_.empty() ||
+              pendingScene_ >= 0 || (due >= 0 && due <= interval);
+  return {busy, due};
 }
 
 void Engine::requestLayout(Component& c) {

@@ -59,6 +59,15 @@ class Engine {
   // `betweenFrames` runs on this thread before each frame, and once more after a
   // frame that quit (the automation driver, which then answers the command it ran).
   int run(const std::function<void()>& betweenFrames = {});
+  // After a frame: whether the next one is due at the display's pace (busy), else
+  // the seconds of real time until a wait or a pump is due (negative: none is, the
+  // next frame waits for an event). Engine::run sleeps by it; a loop of the host's
+  // (the browser's animation frames) pauses by it.
+  struct NextFrame {
+    bool busy = true;
+    double due = -1;
+  };
+  NextFrame nextFrame() const;
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 

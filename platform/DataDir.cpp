@@ -10,6 +10,9 @@
 #include <cstring>
 
 #include "platform/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Page.h"
+#endif
 
 namespace platform {
 
@@ -112,6 +115,11 @@ DataDirLock::~DataDirLock() {
 
 DataDirLock::Result DataDirLock::take(const std::string& dir, std::string& error) {
   if (fd_ >= 0) return Result::Taken;
+#ifdef __EMSCRIPTEN__
+  // In the browser every tab has a file system of its own: the claim is the page's,
+  // taken before the game starts and held while the tab lives.
+  if (!web::tabHoldsClaim()) return Result::HeldElsewhere;
+#endif
   const std::string path = withoutTrailingSlashes(dir) + "/tenslots.lock";
   std::string why;
   const int fd = openPrivateFile(path, O_RDWR | O_CREAT, why);

@@ -13,6 +13,9 @@
 
 #include "platform/DataDir.h"
 #include "platform/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Page.h"
+#endif
 
 namespace platform {
 
@@ -352,6 +355,9 @@ bool SqliteStore::flush() {
             " held change(s) written");
   pending_.clear();
   setSaveProblem(SaveProblem::None);
+#ifdef __EMSCRIPTEN__
+  web::persistData();  // from the page's memory to its IndexedDB
+#endif
   return true;
 }
 

@@ -1,7 +1,11 @@
 #include "engine/sdl/Fonts.h"
 
 #include <SDL_ttf.h>
+#ifdef __EMSCRIPTEN__
+#include "platform/web/FallbackFonts.h"
+#else
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -14,7 +18,11 @@
 namespace engine {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+const char* kDefaultDir = "/fonts";  // preloaded with the page
+#else
 const char* kDefaultDir = "/usr/share/fonts/truetype/dejavu";
+#endif
 
 }  // namespace
 
@@ -117,6 +125,25 @@ int Fonts::fallbackFileIndex(char32_t c, bool bold) {
   std::uint32_t key = static_cast<std::uint32_t>(c) | (bold ? 0x80000000u : 0);
   if (auto it = fallbackOf_.find(key); it != fallbackOf_.end()) return it->second;
   int found = -1;
+#ifdef __EMSCRIPTEN__
+  // The page's table of fallback fonts; one still being fetched is asked for again
+  // once it has arrived (nothing is remembered for the character meanwhile).
+  std::string path;
+  switch (platform::web::fallbackFont(c, bold, path)) {
+    case platform::web::FontState::Loading:
+      return -1;
+    case platform::web::FontState::Ready:
+      if (path != regular_ && path != bold_) {
+        auto same = [&](const FontFile& f) { return f.path == path; };
+        auto it = std::find_if(files_.begin(), files_.end(), same);
+        if (it == files_.end()) it = files_.insert(files_.end(), {path, 0, Face{}});
+        found = static_cast<int>(it - files_.begin());
+      }
+      break;
+    case platform::web::FontState::None:
+      break;
+  }
+#else
   if (!fontconfigTried_) {
     fontconfigTried_ = true;
     fontconfigOk_ = FcInit() == FcTrue;
@@ -155,6 +182,7 @@ int Fonts::fallbackFileIndex(char32_t c, bool bold) {
     FcCharSetDestroy(wanted);
     FcPatternDestroy(pattern);
   }
+#endif
   fallbackOf_[key] = found;
   return found;
 }
@@ -213,7 +241,19 @@ std::vector<Fonts::Run> Fonts::runs(std::string_view line, int pixelSize, bool b
   return out;
 }
 
+unsigned Fonts::generation() const {
+#ifdef __EMSCRIPTEN__
+  return platform::web::fallbackFontsArrived();
+#else
+  return 0;
+#endif
+}
+
 int Fonts::measure(std::string_view line, int pixelSize, bool bold) {
+  if (const unsigned g = generation(); g != widthsGeneration_) {
+    widths_.clear();  // measured with boxes where a font has arrived since
+    widthsGeneration_ = g;
+  }
   std::string key = std::to_string(pixelSize);
   key += bold ? 'b' : 'r';
   key += line;

@@ -71,6 +71,11 @@ class Fonts {
   // measured from its run's right end.
   int caretX(std::string_view line, std::size_t byte, int pixelSize, bool bold);
 
+  // Changes when fallback fonts have arrived that were not there before (the browser
+  // fetches them when first needed): what was drawn before may show boxes in their
+  // place. Always 0 where every font is at hand.
+  unsigned generation() const;
+
   // Closes every font; they open again when next asked for.
   void clear();
   // How many fonts are open now; for tests and diagnostics.
@@ -107,7 +112,10 @@ class Fonts {
   std::unordered_map<std::uint32_t, int> fallbackOf_;
   // Keyed by the pixel size, the weight ('b' or 'r') and the line.
   std::unordered_map<std::string, int> widths_;
+  unsigned widthsGeneration_ = 0;
+#ifndef __EMSCRIPTEN__
   bool fontconfigTried_ = false, fontconfigOk_ = false;
+#endif
 };
 
 }  // namespace engine

@@ -80,6 +80,12 @@ int TextTextures::lineSkip(int pixelSize, bool bold) {
 
 const TextTextures::Entry* TextTextures::get(const std::string& text, int pixelSize, bool bold,
                                              LineAlign align) {
+  // Fallback fonts that arrived since (the browser's): the lines drawn with boxes
+  // in their place are drawn again.
+  if (fonts_ && fonts_->generation() != fontsGeneration_) {
+    clear();
+    fontsGeneration_ = fonts_->generation();
+  }
   std::string key = text;
   key += '\0';
   key += std::to_string(pixelSize);

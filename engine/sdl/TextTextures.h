@@ -60,6 +60,7 @@ class TextTextures {
   std::list<Slot> lru_;
   std::unordered_map<std::string, std::list<Slot>::iterator> index_;
   std::size_t bytes_ = 0;
+  unsigned fontsGeneration_ = 0;  // Fonts::generation() when the cache was last valid
 };
 
 }  // namespace engine

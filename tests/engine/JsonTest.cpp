@@ -26,6 +26,9 @@ TEST(Json, LinesWriteNumbersInTheirShortestForm) {
       {1.0 / 3, "0.3333333333333333"},
       {1e-7, "1e-07"},
       {1e20f, "1e+20"},
+      {1.0000001f, "1.0000001"},  // eight digits: seven read back as 1
+      {3.1415927f, "3.1415927"},
+      {-2.5e-6f, "-2.5e-06"},
       {std::nan(""), "null"},
       {std::numeric_limits<double>::infinity(), "null"},
       {std::uint64_t{18446744073709551615u}, "18446744073709551615"},
@@ -68,6 +71,7 @@ TEST(NumberText, ParsesDecimalsWhateverTheLocale) {
     EXPECT_EQ(engine::parseDouble("1e-7"), 1e-7);
     EXPECT_EQ(engine::parseDouble(".5"), 0.5);
     EXPECT_EQ(engine::parseDouble("2."), 2.0);
+    EXPECT_EQ(engine::jsonLine(Json{0.1f, -12.375f}), "[0.1,-12.375]");
     for (const char* bad : {"", " 1", "1 ", "0,5", "1e", "e5", ".", "-", "0x10", "inf", "nan",
                             "1e999", "1.5x", "--1"})
       EXPECT_FALSE(engine::parseDouble(bad)) << bad;

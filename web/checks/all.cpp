@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <cairo.h>
 #include <hb.h>
 #include <openssl/evp.h>
 #include <png.h>
@@ -16,6 +17,7 @@
 #include <coroutine>
 #include <cstdio>
 #include <cstring>
+#include <nlohmann/json.hpp>
 
 int main(int, char**) {
   u_setDataDirectory("/icu");
@@ -30,9 +32,15 @@ int main(int, char**) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   if (EVP_Digest("abc", 3, digest, &length, EVP_sha256(), nullptr) != 1 || length != 32) return 5;
-  std::printf("zlib %s, libpng %s, FreeType, HarfBuzz %s, SDL2_ttf, SQLite %s, %s, ICU %s\n",
-              zlibVersion(), png_get_libpng_ver(nullptr), hb_version_string(), sqlite3_libversion(),
-              OpenSSL_version(OPENSSL_VERSION), U_ICU_VERSION);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return 6;
+  cairo_surface_destroy(surface);
+  if (nlohmann::json::parse("{\"a\":[1,2]}")["a"].size() != 2) return 7;
+  std::printf(
+      "zlib %s, libpng %s, FreeType, HarfBuzz %s, SDL2_ttf, SQLite %s, %s, ICU %s, cairo %s, "
+      "nlohmann/json\n",
+      zlibVersion(), png_get_libpng_ver(nullptr), hb_version_string(), sqlite3_libversion(),
+      OpenSSL_version(OPENSSL_VERSION), U_ICU_VERSION, cairo_version_string());
   sqlite3_close(db);
   FT_Done_FreeType(library);
   TTF_Quit();

@@ -1,0 +1,136 @@
+// Runs before the game's own JavaScript (--pre-js): the command line from the page's
+// address, the data directory on IndexedDB, the tab's claim on the game, and the
+// automation entry point. main starts only once the data is loaded and the claim
+// is answered.
+(function() {
+  var query = new URLSearchParams(window.location.search);
+  var page = {
+    claimed: false,
+    syncs: 0,         // copies to IndexedDB finished
+    syncing: false,
+    syncAgain: false,
+    answers: [],      // resolvers of the commands not answered yet, oldest first
+    automation: false,
+    exitCode: null,   // set when the game has quit
+  };
+  Module.tenslots = page;
+
+  // ?automation=1 drives the game by commands (see web/README.md); every other
+  // parameter is an option of the game's command line: ?seed=7&name=Ann is
+  // --seed 7 --name Ann, and a parameter without a value (?offline) is a switch.
+  var args = ['--data-dir', '/data/tenslots'];
+  query.forEach(function(value, key) {
+    if (key === 'automation') {
+      if (value !== '0') args.push('--automation');
+      return;
+    }
+    if (key === 'data-dir') return;  // the data lives in IndexedDB
+    args.push('--' + key);
+    if (value !== '') args.push(value);
+  });
+  Module.arguments = args;
+
+  var readyResolve;
+  page.ready = new Promise(function(resolve) { readyResolve = resolve; });
+  page.started = function(automation) {
+    page.automation = automation;
+    readyResolve(automation);
+  };
+  page.ended = function(code) {
+    page.exitCode = code;
+    page.showMessage(code === 0 ? 'The game has ended.' : 'The game has ended with unsaved data.');
+  };
+
+  page.showMessage = function(text) {
+    var box = document.getElementById('message');
+    if (box) {
+      box.textContent = text;
+      box.hidden = false;
+    }
+    var canvas = document.getElementById('canvas');
+    if (canvas) canvas.hidden = true;
+  };
+
+  // The automation driver: one command line in, a promise of its answer (the JSON
+  // line) out. Commands are answered in the order they were sent.
+  page.command = function(line) {
+    return page.ready.then(function() {
+      return new Promise(function(resolve) {
+        page.answers.push(resolve);
+        Module.ccall('tenslots_command', null, ['string'], [String(line)]);
+      });
+    });
+  };
+  page.answer = function(line) {
+    var resolve = page.answers.shift();
+    if (resolve) resolve(line);
+  };
+  page.idle = function() {
+    return Module.ccall('tenslots_idle', 'number', [], []) !== 0;
+  };
+  window.tenslots = page;
+
+  // A fallback font, fetched from fonts/ beside the page the first time a text needs
+  // it; the game is told, and draws its texts again.
+  page.fontsFetched = [];
+  page.fetchFont = function(name) {
+    fetch('fonts/' + encodeURIComponent(name)).then(function(reply) {
+      if (!reply.ok) throw new Error('HTTP ' + reply.status);
+      return reply.arrayBuffer();
+    }).then(function(data) {
+      FS.writeFile('/fonts/' + name, new Uint8Array(data));
+      return true;
+    }).catch(function(err) {
+      console.warn('tenslots: cannot fetch the font ' + name + ': ' + err);
+      return false;
+    }).then(function(ok) {
+      Module.ccall('tenslots_font_fetched', null, ['string', 'number'], [name, ok ? 1 : 0]);
+      page.fontsFetched.push(name);
+      Module.ccall('tenslots_wake', null, [], []);
+    });
+  };
+
+  // From memory to IndexedDB after every flush; a copy asked for while one runs
+  // follows it.
+  page.persist = function() {
+    if (page.syncing) {
+      page.syncAgain = true;
+      return;
+    }
+    page.syncing = true;
+    FS.syncfs(false, function done(err) {
+      if (err) console.error('tenslots: cannot save to IndexedDB: ' + err);
+      if (page.syncAgain) {
+        page.syncAgain = false;
+        FS.syncfs(false, done);
+        return;
+      }
+      page.syncing = false;
+      page.syncs++;
+    });
+  };
+
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function() {
+    FS.mkdir('/data');
+    FS.mount(IDBFS, {}, '/data');
+    addRunDependency('tenslots-data');
+    FS.syncfs(true, function(err) {
+      if (err) console.error('tenslots: cannot read IndexedDB: ' + err);
+      removeRunDependency('tenslots-data');
+    });
+    // One tab at a time: the claim is held until the tab closes. Without the lock
+    // manager (an old browser) every tab gets it.
+    addRunDependency('tenslots-claim');
+    if (navigator.locks && navigator.locks.request) {
+      navigator.locks.request('tenslots-game', {ifAvailable: true}, function(lock) {
+        page.claimed = lock !== null;
+        removeRunDependency('tenslots-claim');
+        if (lock) return new Promise(function() {});
+      });
+    } else {
+      page.claimed = true;
+      removeRunDependency('tenslots-claim');
+    }
+  });
+})();
