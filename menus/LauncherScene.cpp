@@ -12,6 +12,7 @@
 #include "engine/TextEntry.h"
 #include "engine/Widgets.h"
 #include "menus/HelpTexts.h"
+#include "menus/LandscapeColumns.h"
 #include "menus/Launcher.h"
 #include "menus/LauncherScreens.h"
 #include "menus/NameEntry.h"
@@ -55,7 +56,7 @@ void RecordColumn(Object* parent, float x, const char* caption, Text** name, con
   addLabel(parent, (std::string(caption) + "Caption").c_str(), x, 0, 320, 30, 24, kCream)
       ->setText(caption);
   // A name of 20 wide letters or a large count shrinks to its column, never over the other.
-  *name = addLabel(parent, nameName, x, -40, 340, 40, 30, kWhite, true);
+  *name = addLabel(parent, nameName, x, -40, 310, 40, 30, kWhite, true);
   (*name)->setFit(TextFit::Shrink, 16);
   *wins = addLabel(parent, winsName, x - 90, -84, 140, 34, 26, kGold, true, Align::Center);
   (*wins)->setFit(TextFit::Shrink);
@@ -67,7 +68,7 @@ void RecordColumn(Object* parent, float x, const char* caption, Text** name, con
   addLabel(parent, (std::string(caption) + "LossesCaption").c_str(), x + 90, -116, 140, 24, 18,
            kCream)
       ->setText("Lost");
-  *lastWin = addLabel(parent, lastWinName, x, -152, 340, 28, 20, kCream);
+  *lastWin = addLabel(parent, lastWinName, x, -152, 310, 32, 20, kCream);
   (*lastWin)->setFit(TextFit::Shrink);
 }
 
@@ -125,10 +126,10 @@ void BuildMainScreen(Launcher& l, Object* root) {
   l.GuestNickName->addComponent<GuestName>();
 
   Object* records = addNode(main, "Records", 0, -130, 760, 200);
-  RecordColumn(records, -190, "Host", &l.HostPlayerName, "HostPlayerName", &l.GamesWonByHostPlayer,
+  RecordColumn(records, -165, "Host", &l.HostPlayerName, "HostPlayerName", &l.GamesWonByHostPlayer,
                "GamesWonByHostPlayer", &l.GamesLostByHostPlayer, "GamesLostByHostPlayer",
                &l.LastWinByHostPlayer, "LastWinByHostPlayer");
-  RecordColumn(records, 190, "Opponent", &l.GuestPlayerName, "GuestPlayerName",
+  RecordColumn(records, 165, "Opponent", &l.GuestPlayerName, "GuestPlayerName",
                &l.GamesWonByGuestPlayer, "GamesWonByGuestPlayer", &l.GamesLostByGuestPlayer,
                "GamesLostByGuestPlayer", &l.LastWinByGuestPlayer, "LastWinByGuestPlayer");
 
@@ -138,13 +139,14 @@ void BuildMainScreen(Launcher& l, Object* root) {
        })->object();
 
   // One row across the column, as wide on either side of its middle.
-  MakeButton(main, "SettingsButton", "Settings", -268, -490, 190, 60, kLeastFontSize,
+  // Narrow enough for a column of a landscape panel.
+  MakeButton(main, "SettingsButton", "Settings", -232, -490, 160, 60, kLeastFontSize,
              [&l] { l.DisplayScreen("Settings Screen"); });
-  MakeButton(main, "ScoresButton", "Scores", -76, -490, 170, 60, kLeastFontSize,
+  MakeButton(main, "ScoresButton", "Scores", -74, -490, 140, 60, kLeastFontSize,
              [&l] { l.DisplayScreen("Scores Main Screen"); });
-  MakeButton(main, "HowToPlayButton", "How To Play", 121, -490, 200, 60, kLeastFontSize,
+  MakeButton(main, "HowToPlayButton", "How To Play", 102, -490, 196, 60, kLeastFontSize,
              [&l] { l.DisplayScreen("How To Play Screen"); });
-  MakeButton(main, "ExitButton", "Exit", 298, -490, 130, 60, kLeastFontSize,
+  MakeButton(main, "ExitButton", "Exit", 258, -490, 100, 60, kLeastFontSize,
              [&l] { l.ExitReturnButton(); });
 
   // Hidden until a choice or a name shows them.
@@ -163,17 +165,17 @@ void BuildSettingsScreen(Launcher& l, Object* root) {
     std::function<void()> press;
   };
   const Entry entries[] = {
-      {"AdjustSpeedButton", "Game Speed", -180, 440, [&l] { l.OpenAdjustSpeedScreen(); }},
-      {"WildCardButton", "Wild Card", 180, 440, [&l] { l.OpenWildCardScreen(); }},
-      {"CardBackButton", "Card Back", -180, 368, [&l] { l.OpenCardBackScreen(); }},
-      {"CardDeckButton", "Card Faces", 180, 368, [&l] { l.OpenCardDeckScreen(); }},
-      {"FieldColorButton", "Table Color", -180, 296, [&l] { l.OpenFieldColorScreen(); }},
-      {"PrivacyButton", "Privacy", 180, 296, [&l] { l.DisplaySettingScreen("Privacy Screen"); }},
+      {"AdjustSpeedButton", "Game Speed", -155, 440, [&l] { l.OpenAdjustSpeedScreen(); }},
+      {"WildCardButton", "Wild Card", 155, 440, [&l] { l.OpenWildCardScreen(); }},
+      {"CardBackButton", "Card Back", -155, 368, [&l] { l.OpenCardBackScreen(); }},
+      {"CardDeckButton", "Card Faces", 155, 368, [&l] { l.OpenCardDeckScreen(); }},
+      {"FieldColorButton", "Table Color", -155, 296, [&l] { l.OpenFieldColorScreen(); }},
+      {"PrivacyButton", "Privacy", 155, 296, [&l] { l.DisplaySettingScreen("Privacy Screen"); }},
       {"ClearScoresButton", "Clear Scores", 0, 224,
        [&l] { l.DisplayScreen("Clear Choice Screen"); }},
   };
   for (const Entry& e : entries)
-    MakeButton(settings, e.name, e.caption, e.x, e.y, 320, 62, 26, e.press);
+    MakeButton(settings, e.name, e.caption, e.x, e.y, 300, 62, 26, e.press);
   // Where the backups go, under the buttons that make and read them.
   MakeButton(settings, "BackupPlaceButton", "Backup Place", 0, -140, 320, 62, 26,
              [&l] { l.OpenBackupPlaceScreen(); });
@@ -181,10 +183,10 @@ void BuildSettingsScreen(Launcher& l, Object* root) {
   addLabel(settings, "ConnectionCaption", 0, 150, 700, 30, 24, kCream)->setText("Connection");
   l.ConnectionStatusText = addLabel(settings, "ConnectionStatusText", 0, 60, 700, 120, 26, kWhite);
   // Backup and restore reach the cloud; they wait for a sign-in.
-  l.BackupScoresButton = MakeButton(settings, "BackupScoresButton", "Backup Scores", -180, -60, 320,
+  l.BackupScoresButton = MakeButton(settings, "BackupScoresButton", "Backup Scores", -155, -60, 300,
                                     62, 26, [&l] { l.AskToBackupScores(); });
-  l.RestoreScoresButton = MakeButton(settings, "RestoreScoresButton", "Restore Scores", 180, -60,
-                                     320, 62, 26, [&l] { l.AskToRestoreScores(); });
+  l.RestoreScoresButton = MakeButton(settings, "RestoreScoresButton", "Restore Scores", 155, -60,
+                                     300, 62, 26, [&l] { l.AskToRestoreScores(); });
   MakeButton(settings, "SettingsBackButton", "Back", 0, -490, 240, 62, 28,
              [&l] { l.DisplayScreen("Main Screen"); });
 }
@@ -207,7 +209,10 @@ void BuildSmallScreens(Launcher& l, Object* root) {
                     "HowToPlayBackButton", "Back", toMain, 1180);
   // The table as it looks, over the rules that name its parts.
   TablePicture(l.HowToPlayScreenObject, "HowToPlayPicture", 0, 340);
-  TextSections(l.HowToPlayScreenObject, "HowToPlaySections", HowToPlaySections(), -150, 640, 600);
+  TextSections(l.HowToPlayScreenObject, "HowToPlaySections", HowToPlaySections(), -130, 640, 540);
+  // Its own text stays empty: the sections say it.
+  if (auto* columns = l.HowToPlayScreenObject->getComponent<LandscapeColumns>())
+    columns->leaveOut(l.HowToPlayScreenObject->find("HowToPlayText"));
   Text* error = nullptr;
   l.ErrorScreenObject =
       MessageScreen(root, "ErrorScreenObject", "Something Went Wrong", "ErrorScreenText", &error,
@@ -266,7 +271,8 @@ void setOfflinePlay(bool on) { offline = on; }
 bool offlinePlay() { return offline; }
 
 void registerLauncherScene(engine::Engine& engine) {
-  engine.registerScene(kLauncherSceneNumber, kLauncherSceneName, buildLauncherScene);
+  // Its screens stand in two columns on a window wider than tall (LandscapeColumns).
+  engine.registerScene(kLauncherSceneNumber, kLauncherSceneName, buildLauncherScene, true);
 }
 
 void buildSplashScene(engine::Scene& scene) {

@@ -6,6 +6,7 @@
 #include "engine/Object.h"
 #include "engine/TextEntry.h"
 #include "engine/Widgets.h"
+#include "menus/LandscapeColumns.h"
 #include "table/PanelDim.h"
 
 namespace menus {
@@ -18,6 +19,8 @@ engine::Object* ScreenPanel(engine::Object* parent, const char* name, const char
   if (h < kScreenHeight) table::addDimLayer(panel);
   addLabel(panel, (std::string(name) + "Title").c_str(), 0, h / 2 - 60, w - 40, 56, 44, kGold, true)
       ->setText(title);
+  // Laid out again, once built, for a landscape canvas.
+  panel->addComponent<LandscapeColumns>();
   panel->setActive(false);
   return panel;
 }

@@ -12,6 +12,7 @@
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
 #include "engine/Widgets.h"
+#include "menus/LandscapeColumns.h"
 #include "menus/Launcher.h"
 #include "menus/LauncherScreens.h"
 #include "menus/SceneParts.h"
@@ -234,7 +235,7 @@ namespace {
 using engine::Align;
 using engine::Object;
 
-constexpr float kRowWidth = 700, kRowHeight = 50;
+constexpr float kRowWidth = 600, kRowHeight = 50;
 // The columns of a row, left and right edges: name, wins, losses, last win. The last
 // win is the widest, so that a date and time stays whole in its cell.
 struct Column {
@@ -242,12 +243,12 @@ struct Column {
   float centre() const { return (left + right) / 2; }
   float width() const { return right - left; }
 };
-constexpr Column kName{-346, -106}, kWins{-100, -24}, kLosses{-18, 58}, kLastWin{66, 346};
+constexpr Column kName{-296, -118}, kWins{-112, -44}, kLosses{-38, 30}, kLastWin{36, 296};
 // The rows lie this far left of the middle, beside the scroll bar.
 constexpr float kRowShift = -12, kBarWidth = 12;
-// An opponent's row of the detail: what the player did against that opponent, in two
+// An opponent's row of the detail: what the player did against that opponent, in three
 // lines.
-constexpr float kOpponentRowHeight = 84;
+constexpr float kOpponentRowHeight = 120;
 
 void ColumnHeadings(Object* parent, const char* prefix, float y) {
   const std::string p = prefix;
@@ -292,6 +293,11 @@ engine::Image* RowFace(Object* row) {
   return &bg;
 }
 
+// Row templates take no room on a landscape panel.
+void LeaveOutOfColumns(Object* panel, const Object* rowTemplate) {
+  if (auto* columns = panel->getComponent<LandscapeColumns>()) columns->leaveOut(rowTemplate);
+}
+
 // A hidden row template of the main board: the name as a button with its label, the
 // numbers and the last win.
 Object* RowTemplate(Object* parent, const char* name, const char* namePath,
@@ -319,23 +325,26 @@ Object* RowTemplate(Object* parent, const char* name, const char* namePath,
   return row;
 }
 
-// A hidden opponent row of the detail. Its first line says whose games it counts
-// ("Ann against Easy Computer"), its second the player's wins and losses in them and
-// the last win. The name and the two counts are also kept apart, unseen, in the
-// parts a row has.
+// A hidden opponent row of the detail, read as three lines: whose games it counts
+// ("Ann against Easy Computer"), the player's wins and losses in them, and the last
+// win. The name and the two counts are also kept apart, unseen, in the parts a row
+// has.
 Object* OpponentRowTemplate(Object* parent) {
   using engine::TextFit;
   Object* row = addNode(parent, "OpponentObject", 0, 0, kRowWidth, kOpponentRowHeight);
   RowFace(row);
-  const float top = kOpponentRowHeight / 4 - 2, bottom = -kOpponentRowHeight / 4 + 2;
-  addLabel(row, "OppAgainst", 0, top, kRowWidth - 24, 36, 28, kWhite, true, Align::Left)
+  const float line = kOpponentRowHeight / 3, left = -kRowWidth / 2 + 12, width = kRowWidth - 24;
+  addLabel(row, "OppAgainst", 0, line, width, 36, 28, kWhite, true, Align::Left)
       ->setFit(TextFit::Ellipsis);
-  addLabel(row, "OppRecord", -170, bottom, 320, 34, kLeastFontSize, kGold, false, Align::Left)
+  addLabel(row, "OppRecord", 0, 0, width, 34, kLeastFontSize, kGold, false, Align::Left)
       ->setFit(TextFit::Shrink, kLeastFontSize);
-  addLabel(row, "OppLastWinCaption", 30, bottom, 100, 34, kLeastFontSize, kCream, false,
-           Align::Right)
+  constexpr float kCaptionWidth = 130;
+  addLabel(row, "OppLastWinCaption", left + kCaptionWidth / 2, -line, kCaptionWidth, 34,
+           kLeastFontSize, kCream, false, Align::Left)
       ->setText("last win");
-  addLabel(row, "OppLastWin", 215, bottom, 250, 34, kLeastFontSize, kCream, false, Align::Right)
+  const float dateWidth = width - kCaptionWidth;
+  addLabel(row, "OppLastWin", left + kCaptionWidth + dateWidth / 2, -line, dateWidth, 34,
+           kLeastFontSize, kCream, false, Align::Left)
       ->setFit(TextFit::Shrink, kLeastFontSize);
   for (const char* part : {"OppName", "OppWins", "OppLosses"})
     addLabel(row, part, 0, 0, 0, 0, kLeastFontSize)->object().setActive(false);
@@ -362,6 +371,7 @@ void BuildMainBoard(Launcher& l, Object* root) {
   l.NoGamesText = addLabel(panel, "NoGamesText", 0, 228, 660, 40, 26, kCream);
   l.NoGamesText->setText("No games have been played yet");
   l.NoGamesText->object().setActive(false);
+  for (Object* t : {l.HostObject, l.GuestObject}) LeaveOutOfColumns(panel, t);
   // A row's button opens the detail screen; the row adds the loading of its player.
   for (Object* t : {l.HostObject, l.GuestObject})
     t->getComponentInChildren<engine::Button>()->addListener([&l] { l.OnClickOpenScoreDetail(); });
@@ -378,17 +388,20 @@ void BuildDetail(Launcher& l, Object* root) {
   l.SDPlayerType = addLabel(panel, "SDPlayerType", 0, 478, 300, 28, 22, kCream);
   l.SDPlayerName = addLabel(panel, "SDPlayerName", 0, 436, 700, 48, 38, kWhite, true);
   l.SDPlayerName->setFit(engine::TextFit::Shrink, 20);
-  addLabel(panel, "SDWinsCaption", -200, 388, 160, 26, 20, kCream)->setText("Won");
-  addLabel(panel, "SDLossesCaption", 0, 388, 160, 26, 20, kCream)->setText("Lost");
-  addLabel(panel, "SDLastWinCaption", 200, 388, 220, 26, 20, kCream)->setText("Last Win");
-  l.SDPlayerWins = addLabel(panel, "SDPlayerWins", -200, 352, 160, 40, 32, kGold, true);
-  l.SDPlayerLosses = addLabel(panel, "SDPlayerLosses", 0, 352, 160, 40, 32, kGold, true);
-  l.SDPlayerLastWin = addLabel(panel, "SDPlayerLastWin", 200, 352, 220, 36, 24, kCream);
+  // Narrower than the rows, so that beside them on a landscape panel it stays clear.
+  addLabel(panel, "SDWinsCaption", -190, 388, 150, 32, 20, kCream)->setText("Won");
+  addLabel(panel, "SDLossesCaption", -20, 388, 150, 32, 20, kCream)->setText("Lost");
+  addLabel(panel, "SDLastWinCaption", 160, 388, 250, 32, 20, kCream)->setText("Last Win");
+  l.SDPlayerWins = addLabel(panel, "SDPlayerWins", -190, 352, 150, 40, 32, kGold, true);
+  l.SDPlayerLosses = addLabel(panel, "SDPlayerLosses", -20, 352, 150, 40, 32, kGold, true);
+  l.SDPlayerLastWin = addLabel(panel, "SDPlayerLastWin", 160, 352, 250, 36, 24, kCream);
+  l.SDPlayerLastWin->setFit(engine::TextFit::Shrink, kLeastFontSize);
 
   addLabel(panel, "OpponentsCaption", 0, 296, 700, 34, 28, kGold, true)->setText("Opponents");
   l.OpponentContent =
       RowArea(panel, "OpponentRows", "OpponentContent", -96, 740, kOpponentRowHeight);
   l.OpponentObject = OpponentRowTemplate(panel);
+  LeaveOutOfColumns(panel, l.OpponentObject);
 
   MakeButton(panel, "ScoresDetailBackButton", "Back", 0, -520, 240, 62, 28,
              [&l] { l.DisplayScreen("Scores Main Screen"); });

@@ -299,12 +299,10 @@ using engine::Object;
 // A sub-screen: a panel over the Settings screen, which shows dimmed beneath. The
 // keyboard focus stays on the panel while it is open.
 Object* SubScreen(Object* root, const char* name, const char* title, float h) {
+  // The panel's own dim layer darkens the Settings screen; its buttons beside the
+  // panel still work.
   Object* screen =
       addNode(root, name, 0, 0, engine::Engine::kCanvasWidth, engine::Engine::kCanvasHeight);
-  auto& dim = screen->addComponent<engine::Image>();
-  dim.setSprite(art::solid());
-  dim.setTint({0, 0, 0, 190});
-  dim.setRaycastTarget(false);  // the Settings buttons beside the panel still work
   screen->addComponent<engine::FocusScope>();
   Object* panel = ScreenPanel(screen, (std::string(name) + "Panel").c_str(), title, 40, 700, h);
   panel->setActive(true);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "e2e/ScreenCheck.h"
+#include "menus/SceneParts.h"
 #include "menus/ScreensFixture.h"
 #include "scores/ScoreStore.h"
 
@@ -31,6 +32,14 @@ class LauncherLook : public ScreensFixture {
     Utilities::OfflineGameResults("Ann", "Bartholomew", "Bartholomew");
     Utilities::OfflineGameResults("Ann", "Bartholomew", "Ann");
     OpenLauncher();
+  }
+
+  // The window takes the size; its shape picks the canvas at the next frame.
+  void Resize(WindowSize size) {
+    std::string error;
+    ASSERT_TRUE(engine_->backend().resizeWindow(size.w, size.h, error)) << error;
+    Frames(1);
+    ASSERT_EQ(engine::Engine::canvas().landscape(), size.w > size.h);
   }
 
   struct Screen {
@@ -68,6 +77,7 @@ class LauncherLook : public ScreensFixture {
 TEST_F(LauncherLook, NoLabelCrossesAnotherAndNoTextIsBelowTwelvePixels) {
   OpenWithRecords();
   for (WindowSize size : kSizes) {
+    Resize(size);
     e2e::SoftWindow window(size.w, size.h);
     ASSERT_TRUE(window.ok());
     for (const Screen& screen : Screens()) {
@@ -87,11 +97,37 @@ TEST_F(LauncherLook, NoLabelCrossesAnotherAndNoTextIsBelowTwelvePixels) {
   }
 }
 
+// On a window wider than tall the screens use its width, two columns side by side, and
+// stand as before once the window is taller than wide again.
+TEST_F(LauncherLook, LandscapeScreensUseTheWindowsWidth) {
+  OpenWithRecords();
+  launcher().OnClickEasy();
+  Frames(1);
+  for (WindowSize size : kSizes) {
+    Resize(size);
+    e2e::SoftWindow window(size.w, size.h);
+    SCOPED_TRACE(SizeName(size));
+    const e2e::PixelRect panel = e2e::pixelRect(*obj("MainScreenObject"), window.view());
+    const float share = (panel.right - panel.left) / static_cast<float>(size.w);
+    if (size.w > size.h) {
+      EXPECT_GT(share, 0.8f);
+      // The choices on the left, the records and Play on the right.
+      EXPECT_LT(obj("ComputerEasyButton")->worldCenter().x, -100);
+      EXPECT_GT(obj("PlayGameButtonObject")->worldCenter().x, 100);
+    } else {
+      EXPECT_EQ(obj("ComputerEasyButton")->worldCenter().x, 0);
+      EXPECT_EQ(obj("PlayGameButtonObject")->worldCenter().x, 0);
+      EXPECT_EQ(obj("MainScreenObject")->size().x, menus::kScreenWidth);
+    }
+  }
+}
+
 // The last wins of the score board's rows and of the detail's stay inside their cells,
 // and the cells inside their rows, at every size.
 TEST_F(LauncherLook, DatesStayInsideTheirCells) {
   OpenWithRecords();
   for (WindowSize size : kSizes) {
+    Resize(size);
     e2e::SoftWindow window(size.w, size.h);
     for (bool detail : {false, true}) {
       launcher().DisplayScreen("Scores Main Screen");
