@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "engine/Canvas.h"
 #include "engine/Math.h"
 #include "engine/SceneBuilding.h"
 
@@ -20,8 +21,8 @@ inline constexpr engine::Color kGold{255, 214, 90, 255};
 inline constexpr engine::Color kDark{30, 30, 30, 255};
 
 // The least type size of the launcher, in canvas units: 12 pixels high on the
-// smallest window the game allows (0.45 pixels a unit), and more on every other.
-inline constexpr float kLeastFontSize = 27;
+// smallest window the game allows, and more on every other.
+inline constexpr float kLeastFontSize = engine::kMinTextUnits;
 
 // Raises every label below `root` set smaller than kLeastFontSize to it, its least
 // shrunk size too.

@@ -2,6 +2,11 @@
 // lies beneath, with the action button dimmed and not pressable under a won hand's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "art/CardArt.h"
 #include "e2e/ScreenCheck.h"
 #include "table/TableFixture.h"
@@ -66,6 +71,28 @@ TEST_F(TableLook, UnderAWonHandsPanelDiscardIsDimmedAndCannotBePressed) {
   Draw();
   EXPECT_LT(window_.at(button).sum(), lit.sum() * 2 / 3) << "Discard is not dimmed";
   EXPECT_EQ(window_.at({-290, 40}), kPanelFill);
+}
+
+// The texts of the panels cross no other text, whatever the window: what lies under a
+// panel is hidden by it.
+TEST_F(TableLook, NoTextCrossesAPanelsText) {
+  Tap("LeaveButton");
+  ASSERT_TRUE(obj("LeaveGameScreen")->visible());
+  for (auto [w, h] : {std::pair{360, 640}, {540, 864}, {1280, 600}, {1920, 1080}}) {
+    std::string error;
+    ASSERT_TRUE(engine_->backend().resizeWindow(w, h, error)) << error;
+    Frames(1);
+    engine_->flushLayout();
+    e2e::SoftWindow window(w, h);
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    std::vector<e2e::LabelBox> labels = e2e::visibleLabels(*engine_->activeScene(), window);
+    EXPECT_GE(std::count_if(
+                  labels.begin(), labels.end(),
+                  [](const e2e::LabelBox& l) { return l.path.rfind("LeaveGameScreen", 0) == 0; }),
+              3);
+    for (const std::string& crossing : e2e::crossingLabels(labels))
+      if (crossing.find("LeaveGameScreen") != std::string::npos) ADD_FAILURE() << crossing;
+  }
 }
 
 }  // namespace
