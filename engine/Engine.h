@@ -149,6 +149,8 @@ class Engine {
 
  private:
   void openScene(int number);
+  void updateCanvas();
+  Canvas canvasFor(int sceneNumber) const;
   void handleEvent(const InputEvent& e);
   // Pointer input (Pointer.cpp).
   void refreshHover();
@@ -158,8 +160,6 @@ class Engine {
   void dispatchKey(const KeyPress& press);
   void dropFocusIfUnfit();
   void tellTextInput();
-  void updateCanvas();
-  Canvas canvasFor(int sceneNumber) const;
   bool canFocus(const Component& c) const;
   const Component* activeScope() const;
   void refreshFocusScopes();
@@ -168,20 +168,20 @@ class Engine {
   struct SceneEntry {
     std::string name;
     SceneBuilder builder;
+    bool landscape = false;
   };
   std::map<int, SceneEntry> scenes_;
   std::unique_ptr<Scene> scene_;
+  Canvas canvas_ = kPortraitCanvas;
   int pendingScene_ = -1;
   bool quitRequested_ = false;
 
   std::vector<InputEvent> events_;
   std::vector<InputEvent> injected_;
   bool keys_[static_cast<int>(Key::Count)] = {};
-    bool landscape = false;
   bool shiftKeys_[static_cast<int>(Key::Count)] = {};
 
   // Pointer state. pressed_ and hovered_ are compared, never followed, until checked
-  Canvas canvas_ = kPortraitCanvas;
   // against the live tree: the objects may have been removed meanwhile.
   Object* pressed_ = nullptr;  // the receiver the held press began on
   bool pressShowsLook_ = false;
