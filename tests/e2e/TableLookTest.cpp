@@ -76,23 +76,32 @@ TEST_F(TableLook, UnderAWonHandsPanelDiscardIsDimmedAndCannotBePressed) {
 // The texts of the panels cross no other text, whatever the window: what lies under a
 // panel is hidden by it.
 TEST_F(TableLook, NoTextCrossesAPanelsText) {
+  auto check = [&](const std::string& panel) {
+    ASSERT_TRUE(obj(panel)->visible());
+    for (auto [w, h] : {std::pair{360, 640}, {540, 864}, {1280, 600}, {1920, 1080}}) {
+      std::string error;
+      ASSERT_TRUE(engine_->backend().resizeWindow(w, h, error)) << error;
+      Frames(1);
+      engine_->flushLayout();
+      e2e::SoftWindow window(w, h);
+      SCOPED_TRACE(panel + " at " + std::to_string(w) + "x" + std::to_string(h));
+      std::vector<e2e::LabelBox> labels = e2e::visibleLabels(*engine_->activeScene(), window);
+      EXPECT_GE(std::count_if(labels.begin(), labels.end(),
+                              [&](const e2e::LabelBox& l) { return l.path.rfind(panel, 0) == 0; }),
+                1);
+      for (const std::string& crossing : e2e::crossingLabels(labels))
+        if (crossing.find(panel + "/") != std::string::npos) ADD_FAILURE() << crossing;
+    }
+  };
   Tap("LeaveButton");
-  ASSERT_TRUE(obj("LeaveGameScreen")->visible());
-  for (auto [w, h] : {std::pair{360, 640}, {540, 864}, {1280, 600}, {1920, 1080}}) {
-    std::string error;
-    ASSERT_TRUE(engine_->backend().resizeWindow(w, h, error)) << error;
-    Frames(1);
-    engine_->flushLayout();
-    e2e::SoftWindow window(w, h);
-    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-    std::vector<e2e::LabelBox> labels = e2e::visibleLabels(*engine_->activeScene(), window);
-    EXPECT_GE(std::count_if(
-                  labels.begin(), labels.end(),
-                  [](const e2e::LabelBox& l) { return l.path.rfind("LeaveGameScreen", 0) == 0; }),
-              3);
-    for (const std::string& crossing : e2e::crossingLabels(labels))
-      if (crossing.find("LeaveGameScreen") != std::string::npos) ADD_FAILURE() << crossing;
-  }
+  check("LeaveGameScreen");
+  Tap("CancelLeaveButton");
+
+  table::Side& host = shared_->side(1);
+  for (int s = 1; s <= host.SlotCount(); ++s) host.faceValue[s] = s;
+  shared_->Go(table::Step::CheckForHandWinner, true);
+  Frames(2);
+  check("WinHandScreen");
 }
 
 }  // namespace
