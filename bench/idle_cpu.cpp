@@ -1,7 +1,8 @@
 // Processor time of the game in a real window while the table waits: for "Start
-// Game", for the person's draw, with the leave dialog open, and while a won hand's
-// panel is shown. Goal: at most 1% of one core in each. Needs an X display; run
-// through bench/measure_idle.sh, which starts one on Xvfb.
+// Game", for the person's draw, while the person holds the drawn card (its slots
+// marked), with the leave dialog open, and while a won hand's panel is shown. Goal: at
+// most 1% of one core in each. Needs an X display; run through bench/measure_idle.sh,
+// which starts one on Xvfb.
 // Usage: idle_cpu [path/to/tenslots]   (exit 1 when a table state is not reached)
 #include <sys/stat.h>
 #include <unistd.h>
@@ -115,6 +116,8 @@ int main(int argc, char** argv) {
     report("waiting for \"Start Game\"", g.measure(kWindow), kWindow);
     if (!g.ask("tap ActionButtonObject") || !g.reached("Step08DrawACard", 60)) return 1;
     report("waiting for the person's draw", g.measure(kWindow), kWindow);
+    if (!g.ask("key Space") || !g.reached("Step12PlayOrDiscardACard", 30)) return 1;
+    report("holding the drawn card, its slots marked", g.measure(kWindow), kWindow);
     if (!g.ask("tap LeaveButton") || !g.visible("LeaveGameScreen")) return 1;
     report("leave dialog open", g.measure(kWindow), kWindow);
     g.quit();
