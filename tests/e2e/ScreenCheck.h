@@ -169,7 +169,8 @@ inline void collectLabels(const engine::Object& o, float opacity, Clip clip,
   const engine::Affine p = view.pixelMatrix(o.worldMatrix());
   if (opacity > 0.98f) hideUnder(o, p, out);
   const float k = std::max(std::hypot(p.a, p.b), std::hypot(p.c, p.d));
-  if (text != nullptr && !text->text().empty() && k > 1e-4f) {
+  // A blank (a card label holding a space) shows nothing.
+  if (text != nullptr && text->text().find_first_not_of(" \n") != std::string::npos && k > 1e-4f) {
     // As the drawer does: the size the label is fitted to, at whole pixels.
     auto pixels = [&](float size) { return std::max(1, static_cast<int>(std::lround(size * k))); };
     auto measure = [&](std::string_view line, float size) {

@@ -24,14 +24,16 @@ using e2e::VirtualDisplay;
 
 // Canvas point to pixel of a screenshot: the canvas is fitted, centred, into the window.
 struct PixelMap {
-  float scale, left, top;
-  explicit PixelMap(const e2e::RgbaImage& img) {
-    scale = std::min(img.width / 800.0f, img.height / 1280.0f);
-    left = (img.width - 800 * scale) / 2;
-    top = (img.height - 1280 * scale) / 2;
+  float scale, left, top, width, height;
+  // The portrait canvas unless another is named (the table's landscape one).
+  explicit PixelMap(const e2e::RgbaImage& img, float w = 800, float h = 1280)
+      : width(w), height(h) {
+    scale = std::min(img.width / w, img.height / h);
+    left = (img.width - w * scale) / 2;
+    top = (img.height - h * scale) / 2;
   }
-  int x(float cx) const { return static_cast<int>(left + (cx + 400) * scale); }
-  int y(float cy) const { return static_cast<int>(top + (640 - cy) * scale); }
+  int x(float cx) const { return static_cast<int>(left + (cx + width / 2) * scale); }
+  int y(float cy) const { return static_cast<int>(top + (height / 2 - cy) * scale); }
 };
 
 // Mean colour difference of the 9 x 9 patches around (x, y) in two images of one size.
@@ -185,14 +187,15 @@ bool looksLikeCloth(const std::uint8_t* p) { return p[1] > p[0] + 20 && p[1] > p
 
 TEST(WindowGame, OnALandscapeWindowTheClothCoversTheBars) {
   if (findXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
-  WindowShot shot = shotOfAWindow("1280x800x24", "1000x600");
+  // Wider than the landscape table's 16:9.
+  WindowShot shot = shotOfAWindow("1280x800x24", "1100x500");
   ASSERT_TRUE(shot.ok);
   const e2e::RgbaImage& img = shot.image;
-  ASSERT_EQ(img.width, 1000);
-  ASSERT_EQ(img.height, 600);
+  ASSERT_EQ(img.width, 1100);
+  ASSERT_EQ(img.height, 500);
   // The canvas is letterboxed in the middle; the corners and the bars' middles lie
   // outside it, and show the cloth rather than black.
-  PixelMap map(img);
+  PixelMap map(img, 1280, 720);
   ASSERT_GT(map.left, 100);
   const int points[][2] = {{0, 0},
                            {img.width - 1, 0},

@@ -55,7 +55,7 @@ class Arrangement : public TableFixture {
   }
   // A pass-and-play table at a window of w x h, dealt and waiting for the first draw.
   void DealAt(int w, int h) {
-    window_ = {w, h};
+    windowSize_ = {w, h};
     OpenGame(nullptr);
     PressStartAndDeal();
     Frames(30);  // the first turn's re-lay ends
@@ -99,7 +99,7 @@ class Arrangement : public TableFixture {
   // Pixels a unit for the window in force.
   float PixelsPerUnit() const {
     const engine::Vec2 c = engine::Engine::canvasSize();
-    return std::min(window_.width / c.x, window_.height / c.y);
+    return std::min(windowSize_.width / c.x, windowSize_.height / c.y);
   }
   float LargeCardPixels(int player) {
     const Object* view = pp().CardObjects[table().side(player).card[1]];

@@ -50,7 +50,7 @@ class TableFixture : public ::testing::Test {
     engine_.reset();  // one engine at a time
     engine_ = std::make_unique<engine::Engine>(engine::createHeadlessBackend());
     std::string why;
-    EXPECT_TRUE(engine_->backend().resizeWindow(window_.width, window_.height, why)) << why;
+    EXPECT_TRUE(engine_->backend().resizeWindow(windowSize_.width, windowSize_.height, why)) << why;
     table::registerTableScene(*engine_, shared_);
     engine_->loadScene(table::kTableSceneNumber);
     engine_->runFrame();
@@ -147,7 +147,7 @@ class TableFixture : public ::testing::Test {
 
   std::unique_ptr<engine::Engine> engine_;
   // The window the next Open() gives the table; its shape picks the arrangement.
-  engine::PixelSize window_{800, 1280};
+  engine::PixelSize windowSize_{800, 1280};
   // What every visit to the table shares, as the game's one registration does.
   std::shared_ptr<table::TableState> shared_ = std::make_shared<table::TableState>();
   std::string dir_;
