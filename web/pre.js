@@ -110,6 +110,11 @@
     });
   };
 
+  // A tab going away copies what was written since the last flush (the log) too.
+  window.addEventListener('pagehide', function() {
+    if (page.claimed && typeof FS !== 'undefined') page.persist();
+  });
+
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function() {
     FS.mkdir('/data');
