@@ -121,7 +121,15 @@
     FS.mount(IDBFS, {}, '/data');
     addRunDependency('tenslots-data');
     FS.syncfs(true, function(err) {
-      if (err) console.error('tenslots: cannot read IndexedDB: ' + err);
+      if (err) {
+        // As on the desktop, never a game on an empty store in place of one that could
+        // not be read: its first copy back would overwrite the scores. main never runs.
+        page.loadError = String(err);
+        page.showMessage('The saved settings and scores cannot be read from this browser\'s ' +
+                         'storage (IndexedDB: ' + err + ').\nNothing was changed; allow the ' +
+                         'site to store data and open the page again.');
+        return;
+      }
       removeRunDependency('tenslots-data');
     });
     // One tab at a time: the claim is held until the tab closes. Without the lock
