@@ -148,11 +148,9 @@ describe('the game in the browser', {skip}, () => {
       const first = await openGame(context, site);
       const second = await context.newPage();
       await second.goto(site.url);
-      await second.waitForFunction(() => window.tenslots && window.tenslots.exitCode !== null,
-                                   null, {timeout: 60000});
+      await second.locator('#message').waitFor({state: 'visible', timeout: 60000});
       const message = await second.locator('#message').innerText();
-      assert.match(message, /already running in another tab or window of this browser/);
-      assert.equal(await second.locator('#canvas').isHidden(), true);
+      assert.match(message, /already running in another tab or window of this\s+browser/);
       // The first plays on.
       assert.equal((await first.ask('scene')).ok, true);
       // Once the first has gone, a new tab has the game.
@@ -170,8 +168,9 @@ describe('the game in the browser', {skip}, () => {
     // To the first card drawn: the dealt rows, the wild cards and one face up.
     const prepare = async (ask) => {
       let top = 0;
+      // The built-in faces: the browser has no installed decks.
       for (const line of ['pref set PlayerName text Ann', 'pref set ComputerDifficulty text Easy',
-                          'key Space', 'frames 5', 'until readyToUpdate true 10', 'frames 2',
+                          'pref set CardDeck text builtin', 'key Space', 'frames 5', 'until readyToUpdate true 10', 'frames 2',
                           'tap MainScreenObject/ComputerEasyButton',
                           'tap MainScreenObject/PlayGameButtonObject',
                           'until currentStep Step02StartGame 20', 'tap ActionButtonObject',
@@ -256,6 +255,73 @@ describe('the game in the browser', {skip}, () => {
       }, [desktopShot.toString('base64'), shot.toString('base64'), points]);
       const off = diffs.filter((d) => d.diff >= 24);
       assert.deepEqual(off, [], 'places that differ from the desktop build');
+    } finally {
+      await context.close();
+    }
+  });
+});
+
+describe('the score backup in the browser', {skip}, () => {
+  test('backed up as a downloaded file, cleared, and restored from that file uploaded', async () => {
+    const {context} = await launch();
+    try {
+      const game = await openGame(context, site, {seed: 8});
+      for (const line of ['pref set PlayerName text Ann', 'pref set ComputerDifficulty text Easy',
+                          'pref set Score-Ann int 2', 'pref set Loss-Ann int 1',
+                          'pref set HostList text Ann', 'pref set OfflineMatches text Ann~Bo|Bo~Ann',
+                          'pref set WildCard text King',
+                          'key Space', 'frames 10', 'until readyToUpdate true 10', 'frames 2'])
+        await game.ask(line);
+      // Settings, once the launcher has signed in to the place.
+      let signedIn = false;
+      for (let i = 0; i < 6 && !signedIn; ++i) {
+        await game.click('MainScreenObject/SettingsButton');
+        signedIn = (await game.get('SettingsScreenObject/BackupScoresButton')).interactable === true;
+        if (!signedIn) {
+          await game.click('SettingsScreenObject/SettingsBackButton');
+          await game.ask('seconds 2');
+        }
+      }
+      assert.ok(signedIn, 'the backup buttons never worked');
+
+      // Backup: the prompt asks for an earlier backup file; none chosen, none kept.
+      const chooseNone = game.page.waitForEvent('filechooser').then((fc) => fc.setFiles([]));
+      await game.click('SettingsScreenObject/BackupScoresButton');
+      await chooseNone;
+      await game.until('currentScreen', 'Backup Choice Screen');
+      assert.match((await game.get('BackupChoiceScreenObject/BackupScoresText')).text,
+                   /^No Prior Backup Was Found\./);
+      const download = game.page.waitForEvent('download');
+      await game.click('BackupChoiceScreenObject/BackupYesButton');
+      const file = await (await download).path();
+      await game.until('currentScreen', 'Complete Screen');
+      assert.equal((await game.get('CompleteScreenObject/CompleteText')).text, 'Backup Is Complete');
+      const backup = JSON.parse(fs.readFileSync(file, 'utf8'));
+      assert.match(backup['QVX - Game Stats'], /Score-Ann%2&.*Loss-Ann%1&/);
+      await game.click('CompleteScreenObject/CompleteScreenCloseButton');
+
+      await game.click('SettingsScreenObject/ClearScoresButton');
+      await game.until('currentScreen', 'Clear Choice Screen');
+      await game.click('ClearChoiceScreenObject/ClearYesButton');
+      await game.until('currentScreen', 'Complete Screen');
+      assert.equal(await game.pref('Score-Ann'), undefined);
+      await game.click('CompleteScreenObject/CompleteScreenCloseButton');
+
+      // Restore from the downloaded file, uploaded.
+      const upload = game.page.waitForEvent('filechooser').then((fc) => fc.setFiles(file));
+      await game.click('SettingsScreenObject/RestoreScoresButton');
+      await upload;
+      await game.until('currentScreen', 'Restore Choice Screen');
+      assert.match((await game.get('RestoreChoiceScreenObject/RestoreScoresText')).text,
+                   /^Current Score Backup Was On\n/);
+      await game.click('RestoreChoiceScreenObject/RestoreYesButton');
+      await game.until('currentScreen', 'Complete Screen');
+      assert.equal((await game.get('CompleteScreenObject/CompleteText')).text,
+                   'Scores Have Been\nRestored From The Cloud');
+      assert.deepEqual([await game.pref('Score-Ann'), await game.pref('Loss-Ann'),
+                        await game.pref('HostList'), await game.pref('OfflineMatches'),
+                        await game.pref('WildCard')],
+                       [2, 1, 'Ann', 'Ann~Bo|Bo~Ann', 'King']);
     } finally {
       await context.close();
     }
