@@ -24,6 +24,17 @@
 
 namespace bench {
 
+// The window the benchmarks draw in: TENSLOTS_BENCH_WINDOW=WxH (1920x1080, say), else
+// 540 x 864. Its shape picks the table's arrangement.
+inline engine::PixelSize benchWindow() {
+  engine::PixelSize size{540, 864};
+  if (const char* v = std::getenv("TENSLOTS_BENCH_WINDOW")) {
+    int w = 0, h = 0;
+    if (std::sscanf(v, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) size = {w, h};
+  }
+  return size;
+}
+
 class TableDriver {
  public:
   explicit TableDriver(bool place, std::uint64_t seed = 7) : place_(place) {
@@ -34,6 +45,9 @@ class TableDriver {
     platform::prefs().setString("LocalPlayType", "PassAndPlay");
     platform::seedRandom(seed);
     engine_ = std::make_unique<engine::Engine>(engine::createHeadlessBackend());
+    std::string why;
+    const engine::PixelSize window = benchWindow();
+    engine_->backend().resizeWindow(window.width, window.height, why);
     app::setUpGame(*engine_);
     engine_->loadScene(table::kTableSceneNumber);
     driver_ =

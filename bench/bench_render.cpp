@@ -49,7 +49,8 @@ struct Table {
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
       setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_RENDER_DRIVER", "software", 0);
-    backend = createSdlBackend({540, 864, "bench"}, &error);
+    const PixelSize window = bench::benchWindow();
+    backend = createSdlBackend({window.width, window.height, "bench"}, &error);
     art::defineSprites();
     scene = std::make_unique<Scene>(2, "PassPlay");
     Object& root = scene->root();
@@ -164,7 +165,8 @@ BENCHMARK(BM_RenderAfterRepaint)->Unit(benchmark::kMillisecond);
 
 // A full frame of the real table scene during a swap whose slot card turns over:
 // the game's update on the headless clock, then the whole table drawn by the
-// software renderer at 540 x 864. Goal: at most 8 ms.
+// software renderer at 540 x 864 (or TENSLOTS_BENCH_WINDOW, landscape when wider
+// than tall). Goal: at most 8 ms.
 void BM_FrameOfTableDuringSwap(benchmark::State& state) {
   if (!ready(state)) return;
   bench::TableDriver game(/*place=*/true);
