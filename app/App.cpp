@@ -165,6 +165,9 @@ int runGame(const Options& options) {
   std::unique_ptr<engine::Backend> backend;
   if (options.headless) {
     backend = engine::createHeadlessBackend();
+    // The area the canvas is fitted into, whose shape picks the arrangement.
+    std::string why;
+    backend->resizeWindow(options.width, options.height, why);
   } else {
     engine::WindowOptions window;
     window.width = options.width;
@@ -179,9 +182,6 @@ int runGame(const Options& options) {
       return 1;
     }
   }
-    // The area the canvas is fitted into, whose shape picks the arrangement.
-    std::string why;
-    backend->resizeWindow(options.width, options.height, why);
 
 #ifdef __EMSCRIPTEN__
   // The page runs the frames after this returns: the engine lives on with it.
