@@ -16,11 +16,11 @@ class SlotMarkers : public engine::Component {
  public:
   // The number tags, in canvas units. The font keeps 12 px on the smallest
   // portrait window of 360 x 640 pixels (0.45 pixels a unit).
-  static constexpr float kTagWidth = 52, kTagHeight = 30, kTagFont = 27;
+  static constexpr float kTagWidth = 52, kTagHeight = 28, kTagFont = 27;
   // A large card's tag stands on its top edge, reaching this far over the card's
   // top margin (between the index in the corner and the face's pips); a small card's
   // tag lies this far beside the card, on the side of the other row.
-  static constexpr float kTagInset = 17, kTagGap = 3;
+  static constexpr float kTagInset = 18, kTagGap = 3;
   // How far the fit glow reaches beyond the card on every side.
   static constexpr float kGlowMargin = 8;
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "e2e/ScreenCheck.h"
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
 #include "table/SlotMarkers.h"
 #include "table/TableFixture.h"
 
@@ -15,9 +17,10 @@ namespace {
 
 class SlotNumbersLook : public TableFixture {
  protected:
-  // Pass and play, dealt, player 1 holding a 4 of Spades with Queens wild: it fits
-  // slot 4 alone.
-  void DealAndHoldAFour() {
+  // Pass and play on a window of w x h pixels, dealt, player 1 holding a 4 of Spades
+  // with Queens wild: it fits slot 4 alone.
+  void DealAndHoldAFour(int w, int h) {
+    windowSize_ = {w, h};
     prefs().setString("LocalPlayType", "PassAndPlay");
     Open();
     PressStartAndDeal();
@@ -64,10 +67,11 @@ TEST_F(SlotNumbersLook, EverySlotNumberShowsOnADealtTable) {
   const int sizes[][2] = {{540, 864}, {360, 640}, {1280, 600}, {1920, 1080}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
-    e2e::SoftWindow window(size[0], size[1]);
-    ASSERT_TRUE(window.ok());
-    DealAndHoldAFour();
+    DealAndHoldAFour(size[0], size[1]);
+    EXPECT_EQ(engine::Engine::canvas() == engine::kLandscapeCanvas, size[0] > size[1]);
     engine_->flushLayout();
+    e2e::SoftWindow window(size[0], size[1]);  // for the canvas the window's shape chose
+    ASSERT_TRUE(window.ok());
     window.draw(*engine_->activeScene());
     const std::vector<e2e::LabelBox> labels = e2e::visibleLabels(*engine_->activeScene(), window);
 

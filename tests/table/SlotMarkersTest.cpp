@@ -65,12 +65,12 @@ class Markers : public TableFixture {
     }
     // Every other line of text shown, wherever it is drawn (the status line above
     // the rows, for one).
-    std::vector<Box> texts;
+    std::vector<std::pair<Box, std::string>> texts;
     std::function<void(const engine::Object&)> walk = [&](const engine::Object& o) {
       if (!o.visible() || &o == obj("SlotNumbers") || &o == obj("SlotMarkers")) return;
       if (auto* t = o.getComponent<engine::Text>();
           t != nullptr && t->text().find_first_not_of(' ') != std::string::npos)
-        texts.push_back(BoxOf(o));
+        texts.push_back({BoxOf(o), o.path()});
       for (std::size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i));
     };
     walk(root);
@@ -85,11 +85,13 @@ class Markers : public TableFixture {
         for (const Box& b : indices) EXPECT_FALSE(tag.Crosses(b)) << "over an index";
         for (const Box& b : tags) EXPECT_FALSE(tag.Crosses(b)) << "over another tag";
         for (const Box& b : above) EXPECT_FALSE(tag.Crosses(b)) << "under another object";
-        for (const Box& b : texts) EXPECT_FALSE(tag.Crosses(b)) << "over a text";
+        for (const auto& [b, path] : texts)
+          EXPECT_FALSE(tag.Crosses(b)) << "over the text of " << path;
         const bool large = CardIn(host, s)->localScale().x == 1.0f;
         if (large) {  // on the card's top edge
           EXPECT_GT(tag.top, card.top);
-          EXPECT_LE(card.top - tag.bottom, SlotMarkers::kTagInset + 0.01f);
+          EXPECT_LE(card.top - tag.bottom,
+                    SlotMarkers::kTagInset * Tag(host, s)->worldScale() + 0.01f);
         } else {
           EXPECT_FALSE(tag.Crosses(card));
         }
@@ -208,25 +210,27 @@ TEST_F(Markers, EverySlotCardCarriesItsNumber) {
       {"player 1's turn with four slots", 6, false},
       {"player 2's turn, player 1 with four slots", 6, true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    prefs().setString("LocalPlayType", "PassAndPlay");
-    Open();
-    table().setScore(1, c.hostScore);
-    for (bool host : {true, false}) EXPECT_FALSE(Tag(host, 1)->visible());  // before the deal
-    PressStartAndDeal();
-    if (c.guestsTurn) {
-      table().setStep("Step09MoveDrawToActive");
-      ASSERT_TRUE(RunUntil("Step12PlayOrDiscardACard"));
-      table().setStep("Step13MoveActiveToDiscard");
-      ASSERT_TRUE(RunUntil("Step08DrawACard"));
-      ASSERT_EQ(table().controllingPlayer(), 2);
-      // The re-lay's slide, and the frame the tags take to follow it.
-      ASSERT_GE(FramesUntil([this] { return CardIn(true, 1)->localScale().x == 0.5f; }), 0);
-      Frames(1);
+  for (const auto& [w, h] : {std::pair{800, 1280}, std::pair{1920, 1080}})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (w > h ? ", landscape" : ", portrait"));
+      windowSize_ = {w, h};
+      prefs().setString("LocalPlayType", "PassAndPlay");
+      Open();
+      table().setScore(1, c.hostScore);
+      for (bool host : {true, false}) EXPECT_FALSE(Tag(host, 1)->visible());  // before the deal
+      PressStartAndDeal();
+      if (c.guestsTurn) {
+        table().setStep("Step09MoveDrawToActive");
+        ASSERT_TRUE(RunUntil("Step12PlayOrDiscardACard"));
+        table().setStep("Step13MoveActiveToDiscard");
+        ASSERT_TRUE(RunUntil("Step08DrawACard"));
+        ASSERT_EQ(table().controllingPlayer(), 2);
+        // The re-lay's slide, and the frame the tags take to follow it.
+        ASSERT_GE(FramesUntil([this] { return CardIn(true, 1)->localScale().x == 0.5f; }), 0);
+        Frames(1);
+      }
+      ExpectEveryNumberShown();
     }
-    ExpectEveryNumberShown();
-  }
 }
 
 }  // namespace
