@@ -25,6 +25,9 @@ class CardShake : public engine::Component {
   int shaking() const { return card_; }
 
   void awake() override;
+  // The table is laid out anew and the active card put on its new place: the shake
+  // ends there, without going back to the old one.
+  void onCanvasChanged() override { card_ = 0; }
 
  private:
   engine::Sequence Run();

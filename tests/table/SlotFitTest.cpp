@@ -241,4 +241,23 @@ TEST_F(SlotFit, AChoiceDuringTheShakeIsTakenAsAtAnyOtherMoment) {
   }
 }
 
+TEST_F(SlotFit, AResizeAcrossSquareDuringTheShakeLeavesTheCardOnItsNewPlace) {
+  DealAndDraw();
+  HoldActive(4, 12);
+  Tap(CardName(table().side(1).card[7]));
+  Frames(1);
+  ASSERT_NE(shake().shaking(), 0);
+  std::string why;
+  ASSERT_TRUE(engine_->backend().resizeWindow(1920, 1080, why)) << why;
+  // From the frame that lays the table out anew, the card stands still on the
+  // landscape's active place: no swing, no step back to the old place.
+  for (int i = 0; i < 30; ++i) {
+    Frames(1);
+    EXPECT_EQ(ActivePlace(), (engine::Vec3{pp().activePositionX, pp().activePositionY, 0}))
+        << "frame " << i;
+  }
+  EXPECT_EQ(shake().shaking(), 0);
+  EXPECT_NE(pp().activePositionY, -400.0f);  // the landscape's active place
+}
+
 }  // namespace
