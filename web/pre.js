@@ -34,6 +34,7 @@
   page.ready = new Promise(function(resolve) { readyResolve = resolve; });
   page.started = function(automation) {
     page.automation = automation;
+    page.running = true;
     readyResolve(automation);
   };
   page.ended = function(code) {
@@ -89,6 +90,51 @@
       Module.ccall('tenslots_wake', null, [], []);
     });
   };
+
+  // Typed text: the keys go to SDL as they are; while an entry field takes text the
+  // focus is kept in a text element of the page's, where an input method (Chinese,
+  // Japanese, a phone's keyboard) can compose, and what it receives whole is handed
+  // on as typed text. Plain keys never reach it: SDL takes their characters first.
+  page.textInputActive = function() {
+    return Module.ccall('tenslots_text_input_active', 'number', [], []) !== 0;
+  };
+  page.followTextInput = function() {
+    var box = document.getElementById('text');
+    if (!box || !page.running || page.exitCode !== null) return;
+    var wanted = page.textInputActive();
+    if (wanted && document.activeElement !== box) box.focus({preventScroll: true});
+    if (!wanted && document.activeElement === box) box.blur();
+  };
+  page.sendText = function(text) {
+    if (text) Module.ccall('tenslots_text', null, ['string'], [text]);
+  };
+  function afterNextFrames() {
+    requestAnimationFrame(function() { requestAnimationFrame(page.followTextInput); });
+  }
+  function watchTextBox() {
+    var box = document.getElementById('text');
+    if (!box) return;
+    box.addEventListener('compositionend', function(e) {
+      page.sendText(e.data);
+      box.value = '';
+    });
+    box.addEventListener('input', function(e) {
+      if (e.isComposing || e.inputType === 'insertCompositionText') return;
+      // Text, not the line breaks or deletions whose keys SDL has had already.
+      var kinds = ['insertText', 'insertReplacementText', 'insertFromPaste', 'insertFromDrop',
+                   'insertFromComposition'];
+      if (kinds.indexOf(e.inputType) >= 0) page.sendText(e.data || box.value);
+      box.value = '';
+    });
+  }
+  if (document.readyState === 'loading') {
+    window.addEventListener('DOMContentLoaded', watchTextBox);
+  } else {
+    watchTextBox();
+  }
+  ['pointerup', 'keyup'].forEach(function(type) {
+    window.addEventListener(type, function() { if (page.running) afterNextFrames(); }, true);
+  });
 
   // From memory to IndexedDB after every flush; a copy asked for while one runs
   // follows it.

@@ -4,6 +4,9 @@
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
 #include <utility>
 
 #include "engine/Engine.h"
@@ -81,6 +84,33 @@ void runInBrowser(Engine& engine, std::function<void()> betweenFrames,
 bool browserLoopIdle() { return loop && loop->paused; }
 
 }  // namespace engine
+
+// Whether an entry field takes typed text now: the page then keeps the focus in a
+// text element of its own, where an input method can compose.
+extern "C" EMSCRIPTEN_KEEPALIVE int tenslots_text_input_active() {
+  return SDL_IsTextInputActive() ? 1 : 0;
+}
+
+// Text the page's text element received whole (an input method's result, a paste, a
+// character the keyboard events did not carry): typed text, as SDL's own would be, in
+// pieces that fit its event and never split a character.
+extern "C" EMSCRIPTEN_KEEPALIVE void tenslots_text(const char* utf8) {
+  if (!utf8 || !SDL_IsTextInputActive()) return;
+  const std::string text(utf8);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t end = std::min(text.size(), i + sizeof(SDL_TextInputEvent::text) - 1);
+    while (end > i && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80)
+      --end;
+    if (end == i) break;  // not UTF-8: the rest is dropped
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    if (SDL_Window* w = SDL_GetKeyboardFocus()) e.text.windowID = SDL_GetWindowID(w);
+    std::memcpy(e.text.text, text.data() + i, end - i);
+    SDL_PushEvent(&e);
+    i = end;
+  }
+}
 
 // The page has something new to show (a font arrived): draw the next frame.
 extern "C" EMSCRIPTEN_KEEPALIVE void tenslots_wake() {
