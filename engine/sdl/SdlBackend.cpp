@@ -143,7 +143,7 @@ class SdlBackend final : public Backend {
   // wake-up event before the loop waits, and the wait must not sleep through it.
   std::atomic<bool> woken_{false};
   double interval_ = 1.0 / 60;
-  std::size_t paintsAtTrim_ = 0;  // sprite paints when the heap was last trimmed
+  [[maybe_unused]] std::size_t paintsAtTrim_ = 0;  // sprite paints at the last heap trim
   int outW_ = 0, outH_ = 0;
   bool haveFrame_ = false;
   // The next frame is painted whole: the window's contents are not known to be the
