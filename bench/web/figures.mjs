@@ -52,6 +52,8 @@ function watchPresents() {
       };
     }
   }
+  // Frames drawn with WebGL are counted once an animation frame; the loop that counts
+  // them runs only on a page that made a WebGL context, so it adds nothing to idle.
   const tick = () => {
     if (w.glDrawn) {
       w.presents++;
@@ -60,7 +62,15 @@ function watchPresents() {
     }
     requestAnimationFrame(tick);
   };
-  requestAnimationFrame(tick);
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  let ticking = false;
+  HTMLCanvasElement.prototype.getContext = function(kind, ...rest) {
+    if (!ticking && /webgl/.test(kind)) {
+      ticking = true;
+      requestAnimationFrame(tick);
+    }
+    return getContext.call(this, kind, ...rest);
+  };
 }
 
 const site = await serveFolder(pageDir);
@@ -105,12 +115,26 @@ try {
                       'tap MainScreenObject/PlayGameButtonObject',
                       'until currentStep Step02StartGame 20'])
     await ask(line);
+  // The browser's own animation frames are counted beside the game's presents: a
+  // frame in which nothing moved (a wait between two cards) presents nothing.
+  const countFrames = () => page.evaluate(() => {
+    window.__frames = 0;
+    window.__counting = true;
+    const tick = () => {
+      window.__frames++;
+      if (window.__counting) requestAnimationFrame(tick);
+    };
+    requestAnimationFrame(tick);
+  });
+  await countFrames();
   const [t0, p0, w0] = [await taskTime(), await presents(), performance.now()];
   await ask('tap ActionButtonObject');
   await ask('until currentStep Step08DrawACard 60');
   const [t1, p1, w1] = [await taskTime(), await presents(), performance.now()];
+  const frames = await page.evaluate(() => { window.__counting = false; return window.__frames; });
   const wall = (w1 - w0) / 1000;
-  figures.deal = {seconds: wall, busyShare: (t1 - t0) / wall, framesPerSecond: (p1 - p0) / wall};
+  figures.deal = {seconds: wall, busyShare: (t1 - t0) / wall, framesPerSecond: (p1 - p0) / wall,
+                  browserFramesPerSecond: frames / wall};
   figures.idleTable = await measure(5);
 
   // What the first visit fetched (the server's gzipped bytes).
@@ -132,7 +156,9 @@ if (asJson) {
   console.log(`first frame with content: ${figures.firstContentMs} ms after the load began`);
   for (const k of ['deal', 'idleLauncher', 'idleTable']) {
     const f = figures[k];
-    console.log(`${k}: ${f.framesPerSecond.toFixed(1)} frames/s presented, main thread busy ` +
-                `${pct(f.busyShare)} over ${f.seconds.toFixed(1)} s`);
+    const browser = f.browserFramesPerSecond
+        ? ` (the browser's animation frames: ${f.browserFramesPerSecond.toFixed(1)}/s)` : '';
+    console.log(`${k}: ${f.framesPerSecond.toFixed(1)} frames/s presented${browser}, main ` +
+                `thread busy ${pct(f.busyShare)} over ${f.seconds.toFixed(1)} s`);
   }
 }
