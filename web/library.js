@@ -5,6 +5,9 @@ mergeInto(LibraryManager.library, {
   tenslots_page_has_claim: function() {
     return Module.tenslots.claimed ? 1 : 0;
   },
+  tenslots_page_hardware_graphics: function() {
+    return Module.tenslots.hardwareGraphics() ? 1 : 0;
+  },
   tenslots_page_persist: function() {
     Module.tenslots.persist();
   },

@@ -136,6 +136,29 @@
     window.addEventListener(type, function() { if (page.running) afterNextFrames(); }, true);
   });
 
+  // Whether WebGL is drawn by a graphics card: the game then draws with it (sharp at
+  // the device's pixel ratio); emulated on the processor (SwiftShader, llvmpipe) it is
+  // slower than SDL's software renderer, which the game takes then. Asked once.
+  var hardware = null;
+  page.hardwareGraphics = function() {
+    if (hardware !== null) return hardware;
+    hardware = false;
+    try {
+      var gl = document.createElement('canvas').getContext('webgl');
+      if (gl) {
+        var info = gl.getExtension('WEBGL_debug_renderer_info');
+        var name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+        hardware = !/swiftshader|llvmpipe|softpipe|software|basic render/i.test(name);
+        page.graphics = name;
+        var lose = gl.getExtension('WEBGL_lose_context');
+        if (lose) lose.loseContext();
+      }
+    } catch (e) {
+      hardware = false;
+    }
+    return hardware;
+  };
+
   // From memory to IndexedDB after every flush; a copy asked for while one runs
   // follows it.
   page.persist = function() {

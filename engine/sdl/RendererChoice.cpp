@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/Page.h"
+#endif
+
 namespace engine {
 
 RendererChoice chooseRenderer(const char* userDriver, bool gpuPresent) {
@@ -15,8 +19,11 @@ RendererChoice chooseRenderer(const char* userDriver, bool gpuPresent) {
 }
 
 bool gpuRenderNodePresent() {
-#ifdef __ANDROID__
+#if defined(__ANDROID__)
   return true;
+#elif defined(__EMSCRIPTEN__)
+  // WebGL drawn by the graphics card; not by the processor (SwiftShader, llvmpipe).
+  return platform::web::hardwareGraphics();
 #else
   DIR* dir = opendir("/dev/dri");
   if (!dir) return false;

@@ -215,6 +215,11 @@ bool SdlBackend::open(const WindowOptions& options, std::string& error) {
   ScreenRect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h};
   if (usableArea(0, usable)) place = fitWindow(w, h, usable, {});
   Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+  // SDL's software framebuffer in a page is as large as the window in CSS pixels: a
+  // canvas of the device's pixels would show it in its top left corner.
+  if (choice.kind == RendererChoice::Kind::Software) flags &= ~SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
   if (choice.kind == RendererChoice::Kind::Accelerated) flags |= SDL_WINDOW_OPENGL;
   window_ = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h, flags);
   if (!window_) {

@@ -7,6 +7,7 @@ extern "C" {
 int tenslots_page_has_claim();
 void tenslots_page_persist();
 void tenslots_page_message(const char* utf8);
+int tenslots_page_hardware_graphics();
 }
 
 namespace platform::web {
@@ -16,6 +17,8 @@ void prepare() { u_setDataDirectory("/icu"); }
 bool tabHoldsClaim() { return tenslots_page_has_claim() != 0; }
 
 void persistData() { tenslots_page_persist(); }
+
+bool hardwareGraphics() { return tenslots_page_hardware_graphics() != 0; }
 
 void showMessage(const std::string& message) { tenslots_page_message(message.c_str()); }
 

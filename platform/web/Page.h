@@ -16,6 +16,9 @@ bool tabHoldsClaim();
 // Copies the data directory to IndexedDB. Runs in the background; a copy asked for
 // while one runs follows it, so the last flush always reaches the database.
 void persistData();
+// Whether the page's WebGL is drawn by a graphics card (not emulated on the processor),
+// as the page found before the game started.
+bool hardwareGraphics();
 // Shows a message in the page instead of the game (a start that failed, the end).
 void showMessage(const std::string& message);
 
