@@ -15,18 +15,24 @@
   };
   Module.tenslots = page;
 
-  // ?automation=1 drives the game by commands (see web/README.md); every other
-  // parameter is an option of the game's command line: ?seed=7&name=Ann is
-  // --seed 7 --name Ann, and a parameter without a value (?offline) is a switch.
+  // ?automation=1 drives the game by commands (see web/README.md); the other
+  // parameters are options of the game's command line: ?seed=7&name=Ann is
+  // --seed 7 --name Ann, and ?offline or ?debug a switch. Only these: an address is
+  // anybody's to write, and the backup place and the data directory are not a link's
+  // to choose (the player chooses the backup place in the game).
+  var options = {seed: true, name: true, guest: true, opponent: true, offline: false,
+                 debug: false};
   var args = ['--data-dir', '/data/tenslots'];
   query.forEach(function(value, key) {
     if (key === 'automation') {
       if (value !== '0') args.push('--automation');
-      return;
+    } else if (!Object.prototype.hasOwnProperty.call(options, key)) {
+      console.warn('tenslots: the page takes no option "' + key + '"; it is left out');
+    } else if (options[key]) {
+      args.push('--' + key, value);
+    } else if (value !== '0') {
+      args.push('--' + key);
     }
-    if (key === 'data-dir') return;  // the data lives in IndexedDB
-    args.push('--' + key);
-    if (value !== '') args.push(value);
   });
   Module.arguments = args;
 
@@ -40,6 +46,11 @@
   page.ended = function(code) {
     page.exitCode = code;
     page.showMessage(code === 0 ? 'The game has ended.' : 'The game has ended with unsaved data.');
+  };
+
+  // A browser that cannot run the game (no WebAssembly, a file that does not load).
+  Module.onAbort = function(what) {
+    page.showMessage('The game cannot run in this browser: ' + what);
   };
 
   page.showMessage = function(text) {
