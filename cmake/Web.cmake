@@ -56,6 +56,18 @@ if(NOT EXISTS "${TENSLOTS_WEB_CJK_FONT}")
   set(TENSLOTS_WEB_CJK_FONT "")
 endif()
 
+# The game's cipher on the browser's libcrypto, run under node (tools/serve-web runs it
+# after every build): the desktop's known answers.
+function(tenslots_web_checks)
+  add_executable(tenslots_cipher_check ${CMAKE_SOURCE_DIR}/web/checks/game_cipher.cpp
+                                       ${CMAKE_SOURCE_DIR}/scores/Cipher.cpp)
+  target_include_directories(tenslots_cipher_check PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(tenslots_cipher_check PRIVATE ts_platform tenslots_crypto)
+  target_link_options(tenslots_cipher_check PRIVATE -sENVIRONMENT=node -sEXIT_RUNTIME=1
+                      -sALLOW_MEMORY_GROWTH=1)
+  set_target_properties(tenslots_cipher_check PROPERTIES SUFFIX ".js")
+endfunction()
+
 # The page: <target>.html as index.html beside <target>.js, .wasm and .data (the
 # preloaded files: the game's fonts and ICU's data), all in ${CMAKE_BINARY_DIR}/page.
 function(tenslots_web_page target)
