@@ -179,6 +179,15 @@
     }
     page.syncing = true;
     FS.syncfs(false, function done(err) {
+      // A copy that fails (the browser's storage is full or refused) is told on the
+      // page until one succeeds: what the game holds is kept only while the tab is open.
+      page.persistError = err ? String(err) : null;
+      var notice = document.getElementById('notice');
+      if (notice) {
+        notice.textContent = err ? 'Your scores and settings cannot be stored in this ' +
+            'browser now (' + err + '); they are kept while this tab stays open.' : '';
+        notice.hidden = !err;
+      }
       if (err) console.error('tenslots: cannot save to IndexedDB: ' + err);
       if (page.syncAgain) {
         page.syncAgain = false;
