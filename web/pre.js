@@ -38,9 +38,14 @@
 
   var readyResolve;
   page.ready = new Promise(function(resolve) { readyResolve = resolve; });
+  function loaded() {
+    var loading = document.getElementById('loading');
+    if (loading) loading.hidden = true;
+  }
   page.started = function(automation) {
     page.automation = automation;
     page.running = true;
+    loaded();
     readyResolve(automation);
   };
   page.ended = function(code) {
@@ -54,6 +59,7 @@
   };
 
   page.showMessage = function(text) {
+    loaded();
     var box = document.getElementById('message');
     if (box) {
       box.textContent = text;
