@@ -50,6 +50,12 @@
   };
   page.ended = function(code) {
     page.exitCode = code;
+    // The last flush has been made: another tab may have the game now, once this
+    // tab's last copy to IndexedDB is done.
+    (function releaseWhenCopied() {
+      if (page.syncing) return setTimeout(releaseWhenCopied, 50);
+      if (page.releaseClaim) page.releaseClaim();
+    })();
     page.showMessage(code === 0 ? 'The game has ended.' : 'The game has ended with unsaved data.');
   };
 
@@ -234,7 +240,8 @@
       navigator.locks.request('tenslots-game', {ifAvailable: true}, function(lock) {
         page.claimed = lock !== null;
         removeRunDependency('tenslots-claim');
-        if (lock) return new Promise(function() {});
+        // Held until the game quits (or the tab closes).
+        if (lock) return new Promise(function(release) { page.releaseClaim = release; });
       });
     } else {
       page.claimed = true;
