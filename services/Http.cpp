@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "services/Curl.h"
+#include "services/HttpClient.h"
 #include "services/Places.h"
 #include "services/Pump.h"
 #include "services/Url.h"
@@ -26,10 +27,7 @@ void signalActivity();  // Pump.cpp: wakes the frame loop and waitForWork
 
 namespace {
 
-HttpLimits& limits() {
-  static HttpLimits l;
-  return l;
-}
+const HttpLimits& limits() { return detail::httpLimits(); }
 
 Result<HttpResponse> failed(Failure f) {
   Result<HttpResponse> r;
@@ -159,11 +157,11 @@ class Watcher {
   std::thread thread_;
 };
 
-class Client {
+class Client : public detail::HttpClient {
  public:
-  ~Client() { shutdown(); }
+  ~Client() override { shutdown(); }
 
-  std::uint64_t send(HttpRequest request, HttpDone done) {
+  std::uint64_t send(HttpRequest request, HttpDone done) override {
     const std::uint64_t id = ++lastId_;
     auto t = std::make_unique<Transfer>();
     t->id = id;
@@ -193,7 +191,7 @@ class Client {
     return id;
   }
 
-  void cancel(std::uint64_t id) {
+  void cancel(std::uint64_t id) override {
     if (auto it = transfers_.find(id); it != transfers_.end()) {
       release(*it->second);
       transfers_.erase(it);
@@ -202,9 +200,9 @@ class Client {
       if (l.first && l.first->id == id) l.first.reset();
   }
 
-  std::size_t outstanding() const { return transfers_.size() + later_.size(); }
+  std::size_t outstanding() const override { return transfers_.size() + later_.size(); }
 
-  void pump() {
+  void pump() override {
     // Failures known before any transfer started still reach their callers a frame on.
     auto later = std::move(later_);
     later_.clear();
@@ -227,7 +225,7 @@ class Client {
     publish(*api);
   }
 
-  double secondsUntilDue() const {
+  double secondsUntilDue() const override {
     if (!later_.empty()) return 0;
     const CurlApi* api = curlApi();
     if (!api || !multi_ || transfers_.empty()) return -1;
@@ -310,9 +308,7 @@ class Client {
     const std::string url = t->request.url;
     Result<HttpResponse> result;
     if (t->tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
-      result = failed(makeFailure(
-          Failure::Kind::TooLarge, "The reply of the backup place is too large",
-          "the reply from " + url + " is over " + std::to_string(limits().maxReply) + " bytes"));
+      result = failed(detail::replyTooLarge(url));
     } else if (rc != CURLE_OK) {
       std::string detail = t->error[0] ? t->error : api.easy_strerror(rc);
       std::string report = t->request.method + " " + url + ": " + detail;
@@ -409,56 +405,8 @@ class Client {
   bool watching_ = false;
 };
 
-std::unique_ptr<Client>& clientSlot() {
-  // Never destroyed itself: a place destroyed at exit, after the client has been shut
-  // down, still finds it (empty).
-  static auto* c = new std::unique_ptr<Client>();
-  return *c;
-}
-
-Client& client() {
-  auto& c = clientSlot();
-  if (!c) {
-    c = std::make_unique<Client>();
-    // No transfer outlives the program: stopped, and the watcher joined, at exit.
-    static const bool registered = [] {
-      std::atexit([] { detail::httpShutdown(); });
-      return true;
-    }();
-    (void)registered;
-  }
-  return *c;
-}
-
 }  // namespace
 
-Failure unreachable(std::string report) {
-  return makeFailure(Failure::Kind::Unreachable, "The backup place cannot be reached",
-                     std::move(report));
-}
-
-void setHttpLimitsForTests(const HttpLimits& l) { limits() = l; }
-
-std::uint64_t httpSend(HttpRequest request, HttpDone done) {
-  return client().send(std::move(request), std::move(done));
-}
-
-void httpCancel(std::uint64_t id) {
-  if (auto& c = clientSlot()) c->cancel(id);
-}
-
-std::size_t httpOutstanding() { return clientSlot() ? clientSlot()->outstanding() : 0; }
-
-namespace detail {
-
-void httpPump() {
-  if (auto& c = clientSlot()) c->pump();
-}
-
-double httpSecondsUntilDue() { return clientSlot() ? clientSlot()->secondsUntilDue() : -1; }
-
-void httpShutdown() { clientSlot().reset(); }
-
-}  // namespace detail
+std::unique_ptr<detail::HttpClient> detail::makeHttpClient() { return std::make_unique<Client>(); }
 
 }  // namespace services

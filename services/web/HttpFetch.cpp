@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "services/Http.h"
+#include "services/HttpClient.h"
 #include "services/Places.h"
 #include "services/Pump.h"
 #include "services/Url.h"
@@ -55,10 +55,7 @@ EM_JS(void, tenslots_fetch_abort, (unsigned id), {
 });
 // clang-format on
 
-HttpLimits& limits() {
-  static HttpLimits l;
-  return l;
-}
+const HttpLimits& limits() { return detail::httpLimits(); }
 
 Result<HttpResponse> failed(Failure f) {
   Result<HttpResponse> r;
@@ -92,11 +89,15 @@ struct Transfer {
   emscripten_fetch_t* fetch = nullptr;
 };
 
-class Client {
+class Client : public detail::HttpClient {
  public:
-  ~Client() { shutdown(); }
+  Client() { self_ = this; }
+  ~Client() override {
+    shutdown();
+    self_ = nullptr;
+  }
 
-  std::uint64_t send(HttpRequest request, HttpDone done) {
+  std::uint64_t send(HttpRequest request, HttpDone done) override {
     const std::uint64_t id = ++lastId_;
     auto t = std::make_unique<Transfer>();
     t->id = id;
@@ -119,7 +120,7 @@ class Client {
     return id;
   }
 
-  void cancel(std::uint64_t id) {
+  void cancel(std::uint64_t id) override {
     if (auto it = transfers_.find(id); it != transfers_.end()) {
       stop(*it->second);
       transfers_.erase(it);
@@ -128,16 +129,16 @@ class Client {
       if (l.first && l.first->id == id) l.first.reset();
   }
 
-  std::size_t outstanding() const { return transfers_.size() + ready_.size(); }
+  std::size_t outstanding() const override { return transfers_.size() + ready_.size(); }
 
-  void pump() {
+  void pump() override {
     auto ready = std::move(ready_);
     ready_.clear();
     for (auto& [t, result] : ready)
       if (t && t->done) t->done(std::move(result));
   }
 
-  double secondsUntilDue() const {
+  double secondsUntilDue() const override {
     // A reply in flight wakes the frame loop when it comes; nothing to look at before.
     return ready_.empty() ? -1 : 0;
   }
@@ -189,7 +190,9 @@ class Client {
     }
   }
 
-  static Client* self();
+  // The one client, for the fetch callbacks, which carry no pointer to it.
+  static Client* self() { return self_; }
+  static inline Client* self_ = nullptr;
 
   static Transfer* transferOf(emscripten_fetch_t* f) {
     Client* c = self();
@@ -219,11 +222,7 @@ class Client {
     const std::uint64_t id = t.id;
     stop(t);
     auto node = transfers_.extract(id);
-    finishLater(
-        std::move(node.mapped()),
-        failed(makeFailure(
-            Failure::Kind::TooLarge, "The reply of the backup place is too large",
-            "the reply from " + url + " is over " + std::to_string(limits().maxReply) + " bytes")));
+    finishLater(std::move(node.mapped()), failed(detail::replyTooLarge(url)));
   }
 
   void ended(Transfer& t) {
@@ -243,9 +242,7 @@ class Client {
                              std::to_string(limits().totalMs / 1000) +
                              " s, or the server does not allow requests from this page)"));
     } else if (f->numBytes > limits().maxReply) {
-      result = failed(makeFailure(
-          Failure::Kind::TooLarge, "The reply of the backup place is too large",
-          "the reply from " + url + " is over " + std::to_string(limits().maxReply) + " bytes"));
+      result = failed(detail::replyTooLarge(url));
     } else if (!replied.empty() && replied != url &&
                (!asked || !answered || !redirectAllowed(*asked, *answered))) {
       result =
@@ -284,48 +281,8 @@ class Client {
   std::vector<std::pair<std::unique_ptr<Transfer>, Result<HttpResponse>>> ready_;
 };
 
-std::unique_ptr<Client>& clientSlot() {
-  static auto* c = new std::unique_ptr<Client>();
-  return *c;
-}
-
-Client* Client::self() { return clientSlot().get(); }
-
-Client& client() {
-  auto& c = clientSlot();
-  if (!c) c = std::make_unique<Client>();
-  return *c;
-}
-
 }  // namespace
 
-Failure unreachable(std::string report) {
-  return makeFailure(Failure::Kind::Unreachable, "The backup place cannot be reached",
-                     std::move(report));
-}
-
-void setHttpLimitsForTests(const HttpLimits& l) { limits() = l; }
-
-std::uint64_t httpSend(HttpRequest request, HttpDone done) {
-  return client().send(std::move(request), std::move(done));
-}
-
-void httpCancel(std::uint64_t id) {
-  if (auto& c = clientSlot()) c->cancel(id);
-}
-
-std::size_t httpOutstanding() { return clientSlot() ? clientSlot()->outstanding() : 0; }
-
-namespace detail {
-
-void httpPump() {
-  if (auto& c = clientSlot()) c->pump();
-}
-
-double httpSecondsUntilDue() { return clientSlot() ? clientSlot()->secondsUntilDue() : -1; }
-
-void httpShutdown() { clientSlot().reset(); }
-
-}  // namespace detail
+std::unique_ptr<detail::HttpClient> detail::makeHttpClient() { return std::make_unique<Client>(); }
 
 }  // namespace services
