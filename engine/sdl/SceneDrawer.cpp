@@ -477,6 +477,33 @@ void SceneDrawer::drawParticles(const ParticleEffect& fx, const Affine& p, float
 void SceneDrawer::drawSprite(const SpriteTextures::Entry& e, float x0, float yTop, float x1,
                              float yBottom, const Affine& p, Color mod, SDL_BlendMode mode,
                              bool pixelExact) {
+  if (e.sliceSpan == 0 && e.opaqueInset > 0 && mode == SDL_BLENDMODE_BLEND && mod.a == 255 &&
+      pixelExact && axisAligned(p)) {
+    const float left = p.a * x0 + p.tx, right = p.a * x1 + p.tx;
+    const float top = p.d * yTop + p.ty, bottom = p.d * yBottom + p.ty;
+    if (std::fabs(right - left - e.width) <= 0.51f && std::fabs(bottom - top - e.height) <= 0.51f) {
+      // Copied whole-pixel: the opaque core without blending (the software renderer's
+      // blend costs most of a frame of large cards), the see-through edges blended.
+      const int x = static_cast<int>(std::lround(left)), y = static_cast<int>(std::lround(top));
+      const int w = e.width, h = e.height, d = e.opaqueInset;
+      const SDL_Rect parts[5] = {{d, d, w - 2 * d, h - 2 * d},
+                                 {0, 0, w, d},
+                                 {0, h - d, w, d},
+                                 {0, d, d, h - 2 * d},
+                                 {w - d, d, d, h - 2 * d}};
+      for (int i = 0; i < 5; ++i) {
+        const SDL_Rect& s = parts[i];
+        const SDL_Rect to{x + s.x, y + s.y, s.w, s.h};
+        if (i > 0)
+          list_.copy(e.texture, w, h, &s, to, mod, SDL_BLENDMODE_BLEND);
+        else if (e.core != nullptr)
+          list_.copy(e.core, s.w, s.h, nullptr, to, mod, SDL_BLENDMODE_NONE);
+        else
+          list_.copy(e.texture, w, h, &s, to, mod, SDL_BLENDMODE_NONE);
+      }
+      return;
+    }
+  }
   if (e.sliceSpan == 0)
     return drawTexture(e.texture, e.width, e.height, x0, yTop, x1, yBottom, p, mod, mode,
                        pixelExact);

@@ -16,8 +16,10 @@ SpriteTextures::SpriteTextures(SDL_Renderer* renderer, Fonts* fonts, std::uint32
 SpriteTextures::~SpriteTextures() { clear(); }
 
 void SpriteTextures::clear() {
-  for (auto& s : lru_)
+  for (auto& s : lru_) {
     if (s.entry.texture) SDL_DestroyTexture(s.entry.texture);
+    if (s.entry.core) SDL_DestroyTexture(s.entry.core);
+  }
   lru_.clear();
   index_.clear();
   bytes_ = 0;
@@ -27,10 +29,12 @@ void SpriteTextures::evict() {
   // The newest entry stays even when it alone passes the budget.
   while (bytes_ > budget_ && lru_.size() > 1) {
     Slot& s = lru_.back();
-    if (graveyard_)
-      graveyard_->retire(s.entry.texture);
-    else if (s.entry.texture)
-      SDL_DestroyTexture(s.entry.texture);
+    for (SDL_Texture* t : {s.entry.texture, s.entry.core}) {
+      if (graveyard_)
+        graveyard_->retire(t);
+      else if (t)
+        SDL_DestroyTexture(t);
+    }
     bytes_ -= s.entry.bytes;
     index_.erase(s.key);
     lru_.pop_back();
@@ -57,6 +61,20 @@ std::pair<int, int> SpriteTextures::repeatedColumns(const std::uint32_t* argb, i
   constexpr int kShortestRun = 16;
   if (bestCount < kShortestRun || bestCount <= kSliceKept || bestCount < width / 4) return {0, 0};
   return {bestAt, bestCount};
+}
+
+int SpriteTextures::opaqueInset(const std::uint32_t* argb, int width, int height) {
+  // Ring r holds the pixels at distance r from the nearest edge; the core begins past
+  // the innermost ring with a see-through pixel.
+  int inner = -1;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if ((argb[static_cast<std::size_t>(y) * width + x] >> 24) != 0xff)
+        inner = std::max(inner, std::min({x, y, width - 1 - x, height - 1 - y}));
+  const int d = inner + 1;
+  if (d == 0) return 0;
+  const long long core = static_cast<long long>(std::max(0, width - 2 * d)) * (height - 2 * d);
+  return core * 2 >= static_cast<long long>(width) * height ? d : 0;
 }
 
 const SpriteTextures::Entry* SpriteTextures::get(SpriteId id, int width, int height) {
@@ -102,6 +120,8 @@ const SpriteTextures::Entry* SpriteTextures::get(SpriteId id, int width, int hei
           std::copy(src + at + span, src + width, dst + at + kSliceKept);
         }
         pixels = sliced.data();
+      } else if (!e.opaque) {
+        e.opaqueInset = opaqueInset(pixels, width, height);
       }
       // Opaque sprites take the window's own format so the software renderer can
       // copy them without converting.
@@ -124,6 +144,23 @@ const SpriteTextures::Entry* SpriteTextures::get(SpriteId id, int width, int hei
       SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
       SDL_SetTextureScaleMode(e.texture, SDL_ScaleModeLinear);
       e.bytes = static_cast<std::size_t>(textureWidth) * height * 4;
+      if (const int d = e.opaqueInset; d > 0) {
+        const int cw = width - 2 * d, ch = height - 2 * d;
+        std::vector<std::uint32_t> core(static_cast<std::size_t>(cw) * ch);
+        for (int y = 0; y < ch; ++y) {
+          const std::uint32_t* row = pixels + static_cast<std::size_t>(y + d) * width + d;
+          std::copy(row, row + cw, core.data() + static_cast<std::size_t>(y) * cw);
+        }
+        e.core = SDL_CreateTexture(renderer_, opaqueFormat_, SDL_TEXTUREACCESS_STATIC, cw, ch);
+        if (e.core != nullptr && SDL_UpdateTexture(e.core, nullptr, core.data(), cw * 4) != 0) {
+          SDL_DestroyTexture(e.core);
+          e.core = nullptr;
+        }
+        if (e.core != nullptr) {
+          SDL_SetTextureBlendMode(e.core, SDL_BLENDMODE_NONE);
+          e.bytes += core.size() * 4;
+        }
+      }
     }
   }
   lru_.push_front({key, e});

@@ -34,7 +34,19 @@ class SpriteTextures {
     // the texture keeps sliceKept of them (0: the texture is the whole picture).
     int sliceAt = 0, sliceSpan = 0, sliceKept = 0;
     int textureWidth() const { return width - sliceSpan + sliceKept; }
+    // A picture with see-through edges only (a card's rounded corners): every pixel
+    // this far or farther from each edge is opaque, so the drawer may copy that core
+    // without blending. 0: no such core.
+    int opaqueInset = 0;
+    // That core alone in the window's own format, copied as it is (null: copy it from
+    // texture).
+    SDL_Texture* core = nullptr;
   };
+
+  // The least inset d for which the pixels [d, width - d) x [d, height - d) of a
+  // width x height ARGB picture are all opaque; 0 when the core would hold less than
+  // half the picture (or the picture is opaque throughout).
+  static int opaqueInset(const std::uint32_t* argb, int width, int height);
 
   // The repeated middle of a picture of width x height ARGB words: the longest run
   // of identical adjacent columns as {first column, count}, or {0, 0} when it is too

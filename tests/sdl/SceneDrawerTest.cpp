@@ -192,6 +192,68 @@ TEST(SpriteTextures, RepeatedColumnsFindTheLongestRunWorthSlicing) {
   EXPECT_EQ(SpriteTextures::repeatedColumns(two.data(), 40, 2), (std::pair<int, int>{0, 20}));
 }
 
+// The opaque core a picture with see-through edges is copied by without blending.
+TEST(SceneDrawer, APictureWithSeeThroughEdgesHasAnOpaqueCore) {
+  constexpr std::uint32_t kOpaque = 0xff336699, kClear = 0x00000000, kHalf = 0x80336699;
+  struct Case {
+    const char* name;
+    int w, h;
+    std::vector<std::pair<int, int>> seeThrough;  // pixels that are not opaque
+    int expected;
+  } cases[] = {
+      {"opaque throughout", 10, 10, {}, 0},
+      {"round corners", 20, 28, {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {19, 27}, {18, 26}}, 2},
+      {"a half-opaque edge pixel", 10, 10, {{4, 0}}, 1},
+      {"see-through inside: too small a core", 10, 10, {{3, 4}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(c.w) * c.h, kOpaque);
+    for (auto [x, y] : c.seeThrough)
+      px[static_cast<std::size_t>(y) * c.w + x] = y == 0 && x == 4 ? kHalf : kClear;
+    EXPECT_EQ(SpriteTextures::opaqueInset(px.data(), c.w, c.h), c.expected);
+  }
+}
+
+// Copied in parts, its core unblended, such a picture shows as when it is blended
+// whole (a tint's alpha of 254 takes that way): to within the tint's one level.
+TEST(SceneDrawer, APictureCopiedInPartsShowsAsWhenBlendedWhole) {
+  const SpriteId card = Sprites::define("test-core-card", [](Painter& p) {
+    p.clear({0, 0, 0, 0});
+    p.fillRoundedRect(0, 0, static_cast<float>(p.width()), static_cast<float>(p.height()), 8,
+                      {250, 250, 240, 255});
+    for (int x = 10; x + 2 < p.width() - 10; x += 5)
+      p.fillRect(static_cast<float>(x), 10, 2, static_cast<float>(p.height() - 20),
+                 {200, 30, 30, 255});
+  });
+  std::vector<std::vector<Uint32>> shots;
+  for (std::uint8_t alpha : {std::uint8_t{255}, std::uint8_t{254}}) {
+    Drawn d;
+    d.engine.registerScene(1, "Test", [&](Scene& s) {
+      box(s.root(), "Ground", {800, 1280}, {}, {20, 90, 40, 255});
+      Object* c = s.root().addChild("Card");
+      c->setSize({200, 280});
+      c->addComponent<Image>().setSprite(card);
+      c->getComponent<Image>()->setTint({255, 255, 255, alpha});
+    });
+    d.engine.loadScene(1);
+    d.engine.runFrame();
+    d.draw();
+    std::vector<Uint32> px;
+    for (float y = -150; y <= 150; y += 1)
+      for (float x = -110; x <= 110; x += 1) px.push_back(d.at({x, y}));
+    shots.push_back(std::move(px));
+  }
+  int worst = 0;
+  for (std::size_t i = 0; i < shots[0].size(); ++i)
+    for (int shift : {0, 8, 16}) {
+      const int a = static_cast<int>(shots[0][i] >> shift & 0xff);
+      const int b = static_cast<int>(shots[1][i] >> shift & 0xff);
+      worst = std::max(worst, std::abs(a - b));
+    }
+  EXPECT_LE(worst, 2);
+}
+
 // A frame painted only where it changed, over the last one, holds the same pixels as
 // the frame painted whole: for a small box moving over a plain picture, a stretched
 // one, a turned one and a sliced panel, and over the bars beside the canvas.
