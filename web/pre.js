@@ -221,31 +221,40 @@
     FS.mkdir('/data');
     FS.mount(IDBFS, {}, '/data');
     addRunDependency('tenslots-data');
-    FS.syncfs(true, function(err) {
-      if (err) {
-        // As on the desktop, never a game on an empty store in place of one that could
-        // not be read: its first copy back would overwrite the scores. main never runs.
-        page.loadError = String(err);
-        page.showMessage('The saved settings and scores cannot be read from this browser\'s ' +
-                         'storage (IndexedDB: ' + err + ').\nNothing was changed; allow the ' +
-                         'site to store data and open the page again.');
-        return;
+    // The data is read once the claim is held, so that it is what the last tab to hold
+    // the claim copied (a tab gives the claim up only after its last copy).
+    function load() {
+      FS.syncfs(true, function(err) {
+        if (err) {
+          // As on the desktop, never a game on an empty store in place of one that could
+          // not be read: its first copy back would overwrite the scores. main never runs.
+          page.loadError = String(err);
+          page.showMessage('The saved settings and scores cannot be read from this ' +
+                           'browser\'s storage (IndexedDB: ' + err + ').\nNothing was ' +
+                           'changed; allow the site to store data and open the page again.');
+          return;
+        }
+        removeRunDependency('tenslots-data');
+      });
+    }
+    // One tab at a time: the claim is held until the game quits or the tab closes; a tab
+    // without it starts the game only to be told so. Without the lock manager (an old
+    // browser) every tab gets it.
+    function claimed(held) {
+      page.claimed = held;
+      if (held) {
+        load();
+      } else {
+        removeRunDependency('tenslots-data');
       }
-      removeRunDependency('tenslots-data');
-    });
-    // One tab at a time: the claim is held until the tab closes. Without the lock
-    // manager (an old browser) every tab gets it.
-    addRunDependency('tenslots-claim');
+    }
     if (navigator.locks && navigator.locks.request) {
       navigator.locks.request('tenslots-game', {ifAvailable: true}, function(lock) {
-        page.claimed = lock !== null;
-        removeRunDependency('tenslots-claim');
-        // Held until the game quits (or the tab closes).
+        claimed(lock !== null);
         if (lock) return new Promise(function(release) { page.releaseClaim = release; });
       });
     } else {
-      page.claimed = true;
-      removeRunDependency('tenslots-claim');
+      claimed(true);
     }
   });
 })();
