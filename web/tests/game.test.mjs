@@ -27,19 +27,23 @@ async function shortHands(game) {
   await game.page.evaluate(() => Module.FS.writeFile('/data/tenslots/hand8.txt', '\n'));
 }
 
-// How many colours a grid of points over the canvas shows: one for a blank canvas.
-async function canvasColours(page) {
-  const shot = await page.locator('#canvas').screenshot();
-  return page.evaluate(async (b64) => {
-    const img = await createImageBitmap(await (await fetch(`data:image/png;base64,${b64}`)).blob());
-    const c = new OffscreenCanvas(img.width, img.height);
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    const seen = new Set();
-    for (let y = 0; y < img.height; y += 16)
-      for (let x = 0; x < img.width; x += 16) seen.add(g.getImageData(x, y, 1, 1).data.join());
-    return seen.size;
-  }, shot.toString('base64'));
+// The share of pixels (0 to 1) that differ by more than 24 in a channel between two
+// PNG screenshots of one size, decoded by the browser itself.
+async function shareDiffering(page, a, b) {
+  return page.evaluate(async ([a, b]) => {
+    const decode = async (b64) => {
+      const img = await createImageBitmap(await (await fetch(`data:image/png;base64,${b64}`)).blob());
+      const c = new OffscreenCanvas(img.width, img.height);
+      c.getContext('2d').drawImage(img, 0, 0);
+      return c.getContext('2d').getImageData(0, 0, img.width, img.height).data;
+    };
+    const [p, q] = [await decode(a), await decode(b)];
+    let n = 0;
+    for (let i = 0; i < p.length; i += 4)
+      if (Math.abs(p[i] - q[i]) > 24 || Math.abs(p[i + 1] - q[i + 1]) > 24 ||
+          Math.abs(p[i + 2] - q[i + 2]) > 24) ++n;
+    return n / (p.length / 4);
+  }, [a.toString('base64'), b.toString('base64')]);
 }
 
 describe('the game in the browser', {skip}, () => {
@@ -48,8 +52,14 @@ describe('the game in the browser', {skip}, () => {
     try {
       const game = await openGame(context, site, {seed: 21});
       assert.equal(await game.scene(), 'Splash');
-      await game.ask('frames 10');
-      assert.ok(await canvasColours(game.page) > 3, 'the splash shows nothing');
+      // The logo fades in over the cloth.
+      await game.ask('frames 5');
+      const cloth = await game.page.locator('#canvas').screenshot();
+      await game.until('opacity', '1', 10);
+      await game.ask('frames 2');
+      const logo = await game.page.locator('#canvas').screenshot();
+      const changed = await shareDiffering(game.page, cloth, logo);
+      assert.ok(changed > 0.02, `the logo changed ${(100 * changed).toFixed(2)} % of the canvas`);
       // A click skips the logo.
       const box = await game.page.locator('#canvas').boundingBox();
       await game.page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
