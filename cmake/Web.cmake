@@ -51,6 +51,12 @@ set(TENSLOTS_WEB_FALLBACK_DIR "/usr/share/fonts/truetype/noto" CACHE PATH
     "The scripts' fallback fonts (Debian's fonts-noto-core)")
 set(TENSLOTS_WEB_CJK_FONT "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf" CACHE
     FILEPATH "The fallback font of Chinese, Japanese and Korean (Debian's fonts-droid-fallback)")
+set(TENSLOTS_WEB_SYMBOL_FONT "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf" CACHE
+    FILEPATH "The last fallback: symbols and emoji (Debian's fonts-symbola)")
+if(NOT EXISTS "${TENSLOTS_WEB_SYMBOL_FONT}")
+  message(WARNING "${TENSLOTS_WEB_SYMBOL_FONT} is missing: emoji show boxes")
+  set(TENSLOTS_WEB_SYMBOL_FONT "")
+endif()
 if(NOT EXISTS "${TENSLOTS_WEB_CJK_FONT}")
   message(WARNING "${TENSLOTS_WEB_CJK_FONT} is missing: Chinese, Japanese and Korean show boxes")
   set(TENSLOTS_WEB_CJK_FONT "")
@@ -97,7 +103,7 @@ function(tenslots_web_page target)
   endif()
   # The fallback fonts beside the page (fetched when a text needs one) and their table:
   # the scripts' own fonts first, then one for Chinese, Japanese and Korean, then the
-  # widest Latin, Greek and Cyrillic.
+  # widest Latin, Greek and Cyrillic, then symbols and emoji.
   file(GLOB script_fonts ${TENSLOTS_WEB_FALLBACK_DIR}/NotoSans?*-Regular.ttf
                          ${TENSLOTS_WEB_FALLBACK_DIR}/NotoSans?*-Bold.ttf)
   list(FILTER script_fonts EXCLUDE REGEX "/NotoSans(Mono|Display)[^/]*$")
@@ -109,6 +115,7 @@ function(tenslots_web_page target)
       list(APPEND fallback_fonts ${f})
     endif()
   endforeach()
+  list(APPEND fallback_fonts ${TENSLOTS_WEB_SYMBOL_FONT})
   list(LENGTH fallback_fonts count)
   message(STATUS "Fallback fonts for the page: ${count}")
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
