@@ -136,6 +136,21 @@ TEST_F(Arrangement, LandscapeKeepsEveryCardOnTheWindowAndClearOfTheRest) {
   }
 }
 
+// The keyboard's ring stands around the card it rings, the board's scale included.
+TEST_F(Arrangement, TheFocusRingFitsTheLargerCards) {
+  DealAt(1920, 1080);
+  KeyDown(engine::Key::Tab);
+  const Object* ring = obj("FocusRing");
+  ASSERT_TRUE(ring->visible());
+  const Object* card = pp().CardObjects[table().drawTop()];
+  const Box r = BoxOf(*ring), c = BoxOf(*card);
+  EXPECT_NEAR((r.left + r.right) / 2, (c.left + c.right) / 2, 0.01f);
+  EXPECT_NEAR((r.bottom + r.top) / 2, (c.bottom + c.top) / 2, 0.01f);
+  // Its margin beyond the card, in the board's units as in portrait.
+  const float k = table::boardFrame(engine::Arrangement::Landscape).scale;
+  EXPECT_NEAR(r.right - r.left - (c.right - c.left), 18 * k, 0.01f);
+}
+
 // Every object of the table with its place, size and scale, the card views aside.
 std::map<std::string, std::vector<float>> Places(const Object& o) {
   std::map<std::string, std::vector<float>> out;
