@@ -63,6 +63,9 @@ void frame(void*) {
   }
   const Engine::NextFrame next = engine.nextFrame();
   if (next.busy) return;
+  // An event that came during the frame (a wake-up pushed by the frame's own work) is
+  // for the next one: its watch found the loop running.
+  if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) return;
   // Nothing moves: no more animation frames until an event or the next due wait.
   emscripten_pause_main_loop();
   l.paused = true;
