@@ -76,3 +76,42 @@ TEST(Pacing, RendersOnlyChangesAndSleepsUntilTheNextWait) {
   });
   EXPECT_EQ(calls, 6);
 }
+
+// A loop of the host's (the browser's animation frames) runs the frames itself and
+// asks after each whether the next is due: busy while something changed or an event
+// waits, else the time of the next wait (negative when none waits).
+TEST(Pacing, NextFrameTellsAHostLoopWhenToComeBack) {
+  auto owned = std::make_unique<FakeWindow>();
+  FakeWindow& win = *owned;
+  Engine engine(std::move(owned));
+  Object* host = nullptr;
+  engine.registerScene(1, "S", [&](Scene& s) {
+    host = s.root().addChild("Host");
+    host->addComponent<Text>().setText("a");
+    host->addComponent<Host>();
+  });
+  engine.loadScene(1);
+  auto frame = [&] {
+    win.clock += 1.0 / 60;
+    engine.runFrame();
+    return engine.nextFrame();
+  };
+  EXPECT_TRUE(frame().busy);  // the first frame draws
+  Engine::NextFrame idle = frame();
+  EXPECT_FALSE(idle.busy);
+  EXPECT_LT(idle.due, 0);
+  host->getComponent<Host>()->startSequence(realWait(0.5));
+  Engine::NextFrame waiting = frame();
+  EXPECT_FALSE(waiting.busy);
+  EXPECT_NEAR(waiting.due, 0.5 - 1.0 / 60, 1e-6);
+  InputEvent redraw;
+  redraw.kind = InputEvent::Kind::Redraw;
+  engine.pushEvent(redraw);
+  EXPECT_TRUE(engine.nextFrame().busy);  // an event for the next frame
+  host->getComponent<Text>()->setText("b");
+  EXPECT_TRUE(frame().busy);  // it rendered the change
+  win.clock += 0.5;
+  Engine::NextFrame after = frame();  // the wait came due and ended: nothing waits
+  EXPECT_FALSE(after.busy);
+  EXPECT_LT(after.due, 0);
+}
