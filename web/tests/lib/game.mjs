@@ -33,6 +33,11 @@ export class Game {
   async state() { return (await this.ask('state')).state; }
   async scene() { return (await this.ask('scene')).name; }
   async get(path) { return this.ask(`get ${path}`); }
+  // The object, or null when the scene has none (it may have changed since the last look).
+  async find(path) {
+    const a = JSON.parse(await this.page.evaluate((l) => window.tenslots.command(l), `get ${path}`));
+    return a.ok ? a : null;
+  }
   async pref(key) {
     const a = await this.ask(`pref get "${key}"`);
     return a.exists ? a.value : undefined;
@@ -106,7 +111,7 @@ export async function playByClicks(game, done, {limit = 4000} = {}) {
     const s = await game.state();
     seen.add(s.currentStep);
     for (const panel of ['WinHandScreen', 'WinGameScreen']) {
-      if (!seen.has(panel) && (await game.get(panel)).visible) seen.add(panel);
+      if (!seen.has(panel) && (await game.find(panel))?.visible) seen.add(panel);
     }
     if (done(s, scene)) return seen;
     const ready = s.readyForCardClick === true;
