@@ -50,6 +50,10 @@
   };
   page.ended = function(code) {
     page.exitCode = code;
+    // Commands sent after the one that quit are not run.
+    page.answers.splice(0).forEach(function(resolve) {
+      resolve(JSON.stringify({ok: false, error: 'the game has quit'}));
+    });
     // The last flush has been made: another tab may have the game now, once this
     // tab's last copy to IndexedDB is done.
     (function releaseWhenCopied() {
@@ -66,6 +70,7 @@
 
   page.showMessage = function(text) {
     loaded();
+    readyResolve(page.automation);  // a start that failed: commands are answered so
     var box = document.getElementById('message');
     if (box) {
       box.textContent = text;
@@ -79,6 +84,8 @@
   // line) out. Commands are answered in the order they were sent.
   page.command = function(line) {
     return page.ready.then(function() {
+      if (!page.running || page.exitCode !== null)
+        return JSON.stringify({ok: false, error: 'the game is not running'});
       return new Promise(function(resolve) {
         page.answers.push(resolve);
         Module.ccall('tenslots_command', null, ['string'], [String(line)]);
