@@ -226,7 +226,8 @@ bool SdlBackend::open(const WindowOptions& options, std::string& error) {
     error = std::string("SDL_CreateWindow: ") + SDL_GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, 160, 256);
+  // No smaller than the window where text keeps its 12 pixels.
+  SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
   // Then on the screen it opened on, with its title bar and borders.
   WindowBorders borders;
   int display = SDL_GetWindowDisplayIndex(window_);

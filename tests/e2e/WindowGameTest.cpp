@@ -11,6 +11,7 @@
 #include "e2e/PngReader.h"
 #include "e2e/TablePlayer.h"
 #include "e2e/VirtualDisplay.h"
+#include "engine/Canvas.h"
 
 namespace {
 
@@ -187,12 +188,12 @@ bool looksLikeCloth(const std::uint8_t* p) { return p[1] > p[0] + 20 && p[1] > p
 
 TEST(WindowGame, OnALandscapeWindowTheClothCoversTheBars) {
   if (findXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
-  // Wider than the landscape table's 16:9.
-  WindowShot shot = shotOfAWindow("1280x800x24", "1100x500");
+  // Wider than the landscape table's 16:9, and no lower than the game allows.
+  WindowShot shot = shotOfAWindow("1280x800x24", "1260x576");
   ASSERT_TRUE(shot.ok);
   const e2e::RgbaImage& img = shot.image;
-  ASSERT_EQ(img.width, 1100);
-  ASSERT_EQ(img.height, 500);
+  ASSERT_EQ(img.width, 1260);
+  ASSERT_EQ(img.height, 576);
   // The canvas is letterboxed in the middle; the corners and the bars' middles lie
   // outside it, and show the cloth rather than black.
   PixelMap map(img, 1280, 720);
@@ -216,6 +217,16 @@ TEST(WindowGame, AWindowLargerThanTheScreenIsFittedKeepingItsShape) {
   ASSERT_TRUE(shot.ok);
   EXPECT_EQ(shot.image.height, 800);
   EXPECT_EQ(shot.image.width, 500);
+}
+
+// Below the smallest window the game allows, text would fall under 12 pixels: a smaller
+// window asked for opens at that size.
+TEST(WindowGame, AWindowSmallerThanTheGameAllowsOpensAtTheSmallest) {
+  if (findXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+  WindowShot shot = shotOfAWindow("1280x800x24", "300x400");
+  ASSERT_TRUE(shot.ok);
+  EXPECT_EQ(shot.image.width, engine::kMinWindowWidth);
+  EXPECT_EQ(shot.image.height, engine::kMinWindowHeight);
 }
 
 // The share of pixels whose colour differs by more than 40 between two images of one size.
