@@ -56,6 +56,7 @@ std::unique_ptr<Component> Image::clone() const {
   auto i = std::make_unique<Image>();
   i->sprite_ = sprite_;
   i->tint_ = tint_;
+  i->overBars_ = overBars_;
   i->raycastTarget_ = raycastTarget_;
   return i;
 }

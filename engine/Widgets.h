@@ -55,12 +55,17 @@ class Image : public Component {
   void setTint(Color c);
   bool raycastTarget() const { return raycastTarget_; }
   void setRaycastTarget(bool on) { raycastTarget_ = on; }
+  // Drawn past the canvas's edges over the bars beside it too, as far as its rectangle
+  // reaches (a layer that dims the whole window under a dialog).
+  bool overBars() const { return overBars_; }
+  void setOverBars(bool on) { overBars_ = on; }
   std::unique_ptr<Component> clone() const override;
 
  private:
   SpriteId sprite_ = 0;
   Color tint_{255, 255, 255, 255};
   bool raycastTarget_ = true;
+  bool overBars_ = false;
 };
 
 // A pressable button; its look comes from the Image and Text on its object and children.

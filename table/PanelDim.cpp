@@ -21,6 +21,7 @@ engine::Object* addDimLayer(engine::Object* panel) {
                       engine::Engine::kCanvasHeight * kDimSpan);
   auto& shade = dim->addComponent<engine::Image>();
   shade.setTint(kDimColor);
+  shade.setOverBars(true);
   // It only darkens: what lies beneath still takes its clicks, as before the layer
   // (the game goes on under the leave dialog).
   shade.setRaycastTarget(false);

@@ -199,7 +199,16 @@ void SceneDrawer::drawObject(const Object& o, float opacity, std::size_t from, s
   Affine p{};
   if (image || text || fx || entry || slider || scroll || ring)
     p = view_.pixelMatrix(o.worldMatrix());
-  if (image) drawImage(o, *image, p, opacity, look);
+  if (image && image->overBars()) {
+    // The scene is clipped to the canvas; this picture reaches over the bars too.
+    const SDL_Rect clip = list_.clip();
+    const bool clipped = list_.clipEnabled();
+    list_.setClip(nullptr);
+    drawImage(o, *image, p, opacity, look);
+    list_.setClip(clipped ? &clip : nullptr);
+  } else if (image) {
+    drawImage(o, *image, p, opacity, look);
+  }
   if (text) drawText(o, *text, p, opacity);
   if (fx) drawParticles(*fx, p, opacity);
   if (entry) drawEntry(o, *entry, p, opacity);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "e2e/GameProcess.h"
 #include "e2e/PngReader.h"
@@ -148,13 +149,14 @@ TEST(WindowGame, EndsWhenTheClientGoesAwayDuringALongCommand) {
 }
 
 // The game in a window of the asked size on a screen of the given size, once it
-// waits for "Start Game": the screenshot then.
+// waits for "Start Game" and has run the given commands: the screenshot then.
 struct WindowShot {
   e2e::RgbaImage image;
   bool ok = false;
 };
 
-WindowShot shotOfAWindow(const std::string& screen, const std::string& window) {
+WindowShot shotOfAWindow(const std::string& screen, const std::string& window,
+                         const std::vector<std::string>& commands = {}) {
   WindowShot shot;
   std::string xvfb = findXvfb();
   if (xvfb.empty()) return shot;
@@ -171,6 +173,10 @@ WindowShot shotOfAWindow(const std::string& screen, const std::string& window) {
   EXPECT_TRUE(e2e::openTable(client, error)) << error;
   auto ready = client.ask("until currentStep Step02StartGame 20", 40);
   EXPECT_TRUE(ready && field(*ready, "reached") == "true") << client.lastLine();
+  for (const std::string& command : commands) {
+    auto a = client.ask(command, 20);
+    EXPECT_TRUE(a && isOk(*a)) << command << ": " << client.lastLine();
+  }
   client.ask("frames 2");
   std::string path = dir.path() + "/shot.png";
   auto answer = client.ask("screenshot " + path);
@@ -208,6 +214,23 @@ TEST(WindowGame, OnALandscapeWindowTheClothCoversTheBars) {
     const std::uint8_t* p = img.at(xy[0], xy[1]);
     EXPECT_TRUE(looksLikeCloth(p)) << "pixel " << xy[0] << "," << xy[1] << " is " << int(p[0])
                                    << "," << int(p[1]) << "," << int(p[2]);
+  }
+}
+
+// A dialog dims the whole window, the bars beside the canvas too.
+TEST(WindowGame, OnALandscapeWindowADialogDimsTheBarsToo) {
+  if (findXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed (Debian package xvfb)";
+  WindowShot table = shotOfAWindow("1280x800x24", "1260x576");
+  WindowShot dialog = shotOfAWindow("1280x800x24", "1260x576", {"tap LeaveButton", "frames 30"});
+  ASSERT_TRUE(table.ok && dialog.ok);
+  PixelMap map(table.image, 1280, 720);
+  ASSERT_GT(map.left, 20);
+  for (int x :
+       {static_cast<int>(map.left / 2), table.image.width - 1 - static_cast<int>(map.left / 2)}) {
+    const std::uint8_t* lit = table.image.at(x, table.image.height / 2);
+    const std::uint8_t* dim = dialog.image.at(x, dialog.image.height / 2);
+    EXPECT_LT(dim[0] + dim[1] + dim[2], (lit[0] + lit[1] + lit[2]) * 2 / 3)
+        << "the bar at x " << x << " is not dimmed";
   }
 }
 
