@@ -161,6 +161,8 @@ describe('the game in the browser', {skip}, () => {
       await second.locator('#message').waitFor({state: 'visible', timeout: 60000});
       const message = await second.locator('#message').innerText();
       assert.match(message, /already running in another tab or window of this\s+browser/);
+      // The refused tab shows the message alone, not an empty game.
+      assert.equal(await second.locator('#canvas').isVisible(), false);
       // The first plays on.
       assert.equal((await first.ask('scene')).ok, true);
       // Once the first has gone, a new tab has the game.
