@@ -23,6 +23,7 @@
 #include "engine/sdl/Fonts.h"
 #include "engine/sdl/SceneDrawer.h"
 #include "engine/sdl/TextTextures.h"
+#include "sdl/TextPixels.h"
 
 namespace e2e {
 
@@ -36,14 +37,11 @@ struct Rgb {
 class SoftWindow {
  public:
   SoftWindow(int w, int h)
-      : surface_(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
-        renderer_(surface_ != nullptr ? SDL_CreateSoftwareRenderer(surface_) : nullptr),
+      : target_(w, h),
+        surface_(target_.surface),
+        renderer_(target_.renderer),
         texts_(renderer_, &fonts_),
         view_(engine::CanvasView::fit(w, h)) {}
-  ~SoftWindow() {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (surface_) SDL_FreeSurface(surface_);
-  }
   SoftWindow(const SoftWindow&) = delete;
   SoftWindow& operator=(const SoftWindow&) = delete;
 
@@ -73,6 +71,7 @@ class SoftWindow {
   }
 
  private:
+  sdltest::SoftTarget target_;  // owns the surface and its renderer
   SDL_Surface* surface_;
   SDL_Renderer* renderer_;
   engine::Fonts fonts_;
