@@ -74,23 +74,82 @@ bool sameVertex(const SDL_Vertex& a, const SDL_Vertex& b) {
          a.tex_coord.x == b.tex_coord.x && a.tex_coord.y == b.tex_coord.y;
 }
 
-// Merges rectangles that overlap or nearly touch until none do; a few larger
-// rectangles cost less to paint and present than many small ones.
+// What of `r` lies outside `cut`: up to four rectangles, added to `out`.
+void subtract(const SDL_Rect& r, const SDL_Rect& cut, std::vector<SDL_Rect>& out) {
+  SDL_Rect m;
+  if (!meet(r, cut, m)) {
+    out.push_back(r);
+    return;
+  }
+  const int right = r.x + r.w, bottom = r.y + r.h, mRight = m.x + m.w, mBottom = m.y + m.h;
+  if (m.y > r.y) out.push_back({r.x, r.y, r.w, m.y - r.y});
+  if (mBottom < bottom) out.push_back({r.x, mBottom, r.w, bottom - mBottom});
+  if (m.x > r.x) out.push_back({r.x, m.y, m.x - r.x, m.h});
+  if (mRight < right) out.push_back({mRight, m.y, right - mRight, m.h});
+}
+
+// Whether painting the bounding box `box` of two rectangles costs little more than
+// painting each (a region has a cost of its own: the list is gone through once more
+// and presented once more).
+bool cheapUnion(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& box) {
+  constexpr long long kRegionCost = 8192;  // in pixels painted
+  SDL_Rect both;
+  const long long overlap = meet(a, b, both) ? area(both) : 0;
+  box = unite(a, b);
+  return area(box) <= area(a) + area(b) - overlap + kRegionCost;
+}
+
+// Merges each rectangle into the one before it where that is cheap: the parts of one
+// picture come one after another.
+void mergeRuns(std::vector<SDL_Rect>& rects) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    SDL_Rect box;
+    if (kept > 0 && cheapUnion(rects[kept - 1], rects[i], box))
+      rects[kept - 1] = box;
+    else
+      rects[kept++] = rects[i];
+  }
+  rects.resize(kept);
+}
+
+// Merges rectangles until no two are cheaper painted as their bounding box. Two
+// cards flying apart stay two regions; a card's old and new place become one.
 void mergeClose(std::vector<SDL_Rect>& rects) {
-  constexpr int kNear = 8;
   bool merged = true;
   while (merged) {
     merged = false;
     for (std::size_t i = 0; i < rects.size() && !merged; ++i) {
-      SDL_Rect grown{rects[i].x - kNear, rects[i].y - kNear, rects[i].w + 2 * kNear,
-                     rects[i].h + 2 * kNear};
       for (std::size_t j = i + 1; j < rects.size(); ++j) {
-        if (!overlaps(grown, rects[j])) continue;
-        rects[i] = unite(rects[i], rects[j]);
+        SDL_Rect box;
+        if (!cheapUnion(rects[i], rects[j], box)) continue;
+        rects[i] = box;
         rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
         merged = true;
         break;
       }
+    }
+  }
+}
+
+// Cuts overlapping rectangles apart, so that no pixel is painted twice, except where
+// a cut would go through a picture that must be painted whole (`whole`): there the
+// two keep their overlap.
+void cutApart(std::vector<SDL_Rect>& rects, const std::vector<SDL_Rect>& whole) {
+  std::vector<SDL_Rect> pieces;
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    for (std::size_t j = i + 1; j < rects.size(); ++j) {
+      if (!overlaps(rects[i], rects[j])) continue;
+      pieces.clear();
+      subtract(rects[j], rects[i], pieces);
+      const bool cuts = std::any_of(whole.begin(), whole.end(), [&](const SDL_Rect& w) {
+        return std::any_of(pieces.begin(), pieces.end(),
+                           [&](const SDL_Rect& p) { return overlaps(w, p) && !contains(p, w); });
+      });
+      if (cuts) continue;
+      rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+      rects.insert(rects.end(), pieces.begin(), pieces.end());
+      --j;
     }
   }
 }
@@ -183,7 +242,11 @@ void DrawList::copy(SDL_Texture* t, int textureW, int textureH, const SDL_Rect* 
   Command cmd = copyOf(Command::Kind::Copy, t, src, mod, mode);
   cmd.dst = dst;
   const int sw = src ? src->w : textureW, sh = src ? src->h : textureH;
-  cmd.clippable = dst.w == sw && dst.h == sh;
+  // A part reaching past the texture is cut to it, and the rest stretched over dst.
+  const bool inside = !src || (src->x >= 0 && src->y >= 0 && src->x + src->w <= textureW &&
+                               src->y + src->h <= textureH);
+  cmd.clippable = inside && dst.w == sw && dst.h == sh;
+  cmd.paintsOver = cmd.clippable && mode == SDL_BLENDMODE_NONE;
   add(cmd, static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.x + dst.w),
       static_cast<float>(dst.y + dst.h), true);
 }
@@ -289,6 +352,7 @@ std::vector<SDL_Rect> DrawList::changes(const DrawList& before, const DrawList& 
   for (std::size_t i = head; i < n - tail; ++i)
     if (!matched[i]) rects.push_back(a[i].bounds);
   if (rects.empty()) return rects;
+  mergeRuns(rects);
 
   constexpr std::size_t kManyRects = 64;
   auto tooMuch = [&] {
@@ -315,11 +379,84 @@ std::vector<SDL_Rect> DrawList::changes(const DrawList& before, const DrawList& 
     mergeClose(rects);
   }
   if (tooMuch()) return {output};
+  std::vector<SDL_Rect> whole;
+  for (const auto& c : b)
+    if (!c.clippable) whole.push_back(c.bounds);
+  cutApart(rects, whole);
+  if (rects.size() > kManyRects) return {output};
   return rects;
 }
 
-void DrawList::replay(SDL_Renderer* renderer, const SDL_Rect* area) const {
+namespace {
+
+// The pixels a command paints whatever lay beneath them: all of an unblended fill or
+// unscaled copy (a copy without blending writes its own pixels, whatever their
+// alpha) within its clip. False when it has none.
+bool paintsOver(const DrawList::Command& c, SDL_Rect& out) {
+  using Kind = DrawList::Command::Kind;
+  if (c.blend != SDL_BLENDMODE_NONE) return false;
+  SDL_Rect r;
+  if (c.kind == Kind::Copy && c.paintsOver) {
+    r = c.dst;
+  } else if (c.kind == Kind::Fill) {
+    const SDL_FRect& f = c.dstF;
+    auto whole = [](float v) { return v == std::floor(v); };
+    if (whole(f.x) && whole(f.y) && whole(f.w) && whole(f.h)) {
+      r = {static_cast<int>(f.x), static_cast<int>(f.y), static_cast<int>(f.w),
+           static_cast<int>(f.h)};
+    } else {
+      // However the renderer rounds the edges, these pixels are inside.
+      const int l = static_cast<int>(std::ceil(f.x)), t = static_cast<int>(std::ceil(f.y));
+      r = {l, t, static_cast<int>(std::floor(f.x + f.w)) - 1 - l,
+           static_cast<int>(std::floor(f.y + f.h)) - 1 - t};
+    }
+  } else {
+    return false;
+  }
+  return meet(r, c.bounds, out);  // the bounds lie inside the clip and the output
+}
+
+}  // namespace
+
+void DrawList::replay(SDL_Renderer* renderer, const SDL_Rect* area, bool skipCovered) const {
   const SDL_Rect output{0, 0, width_, height_};
+  const SDL_Rect inside = area ? *area : output;
+  // From the last command back: the parts of each that later commands do not paint
+  // over. A command that resamples is drawn whole or not at all, and one cut into too
+  // many parts is drawn over their bounding box: painting more than needed is only
+  // wasted, never wrong, since what covers it comes later.
+  constexpr std::size_t kMostParts = 6;
+  struct Shown {
+    std::uint32_t first = 0, count = 0;
+  };
+  std::vector<Shown> shown(commands_.size());
+  std::vector<SDL_Rect> parts, covers, now, next;
+  for (std::size_t i = commands_.size(); i-- > 0;) {
+    const Command& c = commands_[i];
+    SDL_Rect v;
+    if (!meet(c.bounds, inside, v)) continue;
+    now.assign(1, v);
+    if (skipCovered) {
+      for (const SDL_Rect& cover : covers) {
+        next.clear();
+        for (const SDL_Rect& r : now) subtract(r, cover, next);
+        now.swap(next);
+        if (now.empty()) break;
+        if (now.size() > kMostParts) {
+          SDL_Rect box = now[0];
+          for (const SDL_Rect& r : now) box = unite(box, r);
+          now.assign(1, box);
+        }
+      }
+      if (now.empty()) continue;
+      if (!c.clippable) now.assign(1, v);
+      SDL_Rect over;
+      if (paintsOver(c, over) && meet(over, inside, over)) covers.push_back(over);
+    }
+    shown[i] = {static_cast<std::uint32_t>(parts.size()), static_cast<std::uint32_t>(now.size())};
+    parts.insert(parts.end(), now.begin(), now.end());
+  }
+
   std::optional<SDL_Rect> current;
   bool first = true;
   auto setClip = [&](const std::optional<SDL_Rect>& want) {
@@ -329,45 +466,60 @@ void DrawList::replay(SDL_Renderer* renderer, const SDL_Rect* area) const {
     current = want;
     SDL_RenderSetClipRect(renderer, want ? &*want : nullptr);
   };
-  for (const Command& c : commands_) {
-    std::optional<SDL_Rect> clip;
-    if (c.clipped) clip = c.clip;
-    if (area) {
-      SDL_Rect limit = c.clipped ? c.clip : output, r;
-      if (!overlaps(c.bounds, *area) || !meet(limit, *area, r)) continue;
-      clip = r;
+  for (std::size_t i = 0; i < commands_.size(); ++i) {
+    const Command& c = commands_[i];
+    if (shown[i].count == 0) continue;
+    if (!c.clippable || !skipCovered) {
+      // Clipped as recorded (and to the area): a resampled picture's samples depend
+      // on where its clip cuts it.
+      std::optional<SDL_Rect> clip;
+      if (c.clipped) clip = c.clip;
+      if (area) {
+        SDL_Rect r;
+        if (!meet(c.clipped ? c.clip : output, *area, r)) continue;
+        clip = r;
+      }
+      setClip(clip);
+      draw(renderer, c);
+      continue;
     }
-    setClip(clip);
-    const SDL_Rect* src = c.hasSrc ? &c.src : nullptr;
-    switch (c.kind) {
-      case Command::Kind::Fill:
-        SDL_SetRenderDrawBlendMode(renderer, c.blend);
-        SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
-        SDL_RenderFillRectF(renderer, &c.dstF);
-        break;
-      case Command::Kind::Copy:
-      case Command::Kind::CopyF:
+    for (std::uint32_t k = 0; k < shown[i].count; ++k) {
+      setClip(parts[shown[i].first + k]);
+      draw(renderer, c);
+    }
+  }
+}
+
+void DrawList::draw(SDL_Renderer* renderer, const Command& c) const {
+  const SDL_Rect* src = c.hasSrc ? &c.src : nullptr;
+  switch (c.kind) {
+    case Command::Kind::Fill:
+      SDL_SetRenderDrawBlendMode(renderer, c.blend);
+      SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+      SDL_RenderFillRectF(renderer, &c.dstF);
+      break;
+    case Command::Kind::Copy:
+    case Command::Kind::CopyF:
+      SDL_SetTextureBlendMode(c.texture, c.blend);
+      SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+      SDL_SetTextureAlphaMod(c.texture, c.color.a);
+      if (c.kind == Command::Kind::Copy)
+        SDL_RenderCopy(renderer, c.texture, src, &c.dst);
+      else
+        SDL_RenderCopyF(renderer, c.texture, src, &c.dstF);
+      break;
+    case Command::Kind::Geometry:
+      if (c.texture) {
         SDL_SetTextureBlendMode(c.texture, c.blend);
-        SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-        SDL_SetTextureAlphaMod(c.texture, c.color.a);
-        if (c.kind == Command::Kind::Copy)
-          SDL_RenderCopy(renderer, c.texture, src, &c.dst);
-        else
-          SDL_RenderCopyF(renderer, c.texture, src, &c.dstF);
-        break;
-      case Command::Kind::Geometry:
-        if (c.texture) {
-          SDL_SetTextureBlendMode(c.texture, c.blend);
-          SDL_SetTextureColorMod(c.texture, 255, 255, 255);
-          SDL_SetTextureAlphaMod(c.texture, 255);
-        } else {
-          SDL_SetRenderDrawBlendMode(renderer, c.blend);
-        }
-        SDL_RenderGeometry(renderer, c.texture, vertices_.data() + c.firstVertex,
-                           static_cast<int>(c.vertexCount), indices_.data() + c.firstIndex,
-                           static_cast<int>(c.indexCount));
-        break;
-    }
+        SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(c.texture, 255);
+      } else {
+        SDL_SetRenderDrawBlendMode(renderer, c.blend);
+      }
+      SDL_RenderGeometry(renderer, c.texture, vertices_.data() + c.firstVertex,
+                         static_cast<int>(c.vertexCount), indices_.data() + c.firstIndex,
+                         static_cast<int>(c.indexCount));
+      break;
   }
 }
 

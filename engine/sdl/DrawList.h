@@ -43,6 +43,9 @@ class DrawList {
     // Whether painting part of it (clipped) gives the same pixels there as painting
     // all of it: true for fills and unscaled copies, false for anything resampled.
     bool clippable = true;
+    // Whether it paints every pixel of its rectangle whatever lay beneath: an unblended
+    // unscaled copy (fills are judged by their rectangle).
+    bool paintsOver = false;
     Color color{};  // a fill's colour, a copy's colour and alpha modulation
     SDL_Texture* texture = nullptr;
     SDL_Rect clip{}, src{}, dst{};
@@ -75,16 +78,21 @@ class DrawList {
   const std::vector<Command>& commands() const { return commands_; }
 
   // Draws the commands, each also clipped to `area` (nullptr: the whole output),
-  // leaving out those that touch nothing inside it.
-  void replay(SDL_Renderer* renderer, const SDL_Rect* area = nullptr) const;
+  // leaving out those that touch nothing inside it. With `skipCovered`, what a later
+  // command paints over without blending is not drawn first: a command wholly under
+  // such commands is left out, and one that may be cut is drawn only where it shows.
+  // The pixels are the same either way.
+  void replay(SDL_Renderer* renderer, const SDL_Rect* area = nullptr,
+              bool skipCovered = true) const;
 
-  // The regions where `now` may paint other pixels than `before`: a few disjoint
-  // rectangles inside the output, none cutting through a command that is not
-  // clippable. Empty when nothing changed.
+  // The regions where `now` may paint other pixels than `before`: a few rectangles
+  // inside the output, none cutting through a command that is not clippable, and
+  // apart from one another but where a cut would. Empty when nothing changed.
   static std::vector<SDL_Rect> changes(const DrawList& before, const DrawList& now);
 
  private:
   bool same(const Command& a, const DrawList& aList, const Command& b) const;
+  void draw(SDL_Renderer* renderer, const Command& c) const;
   void add(Command c, float left, float top, float right, float bottom, bool exact);
 
   int width_ = 1, height_ = 1;

@@ -136,7 +136,7 @@ std::vector<SDL_Rect> SceneDrawer::drawChanges(const Scene& scene, const CanvasV
     regions.push_back(output);
   else
     regions = DrawList::changes(previous_, list_);
-  for (const SDL_Rect& r : regions) list_.replay(renderer_, &r);
+  for (const SDL_Rect& r : regions) list_.replay(renderer_, &r, skipCovered_);
   SDL_RenderSetClipRect(renderer_, nullptr);
   std::swap(previous_, list_);
   havePrevious_ = true;
@@ -144,7 +144,25 @@ std::vector<SDL_Rect> SceneDrawer::drawChanges(const Scene& scene, const CanvasV
   return regions;
 }
 
+bool SceneDrawer::steadyAt(const Object& o, float k) {
+  Seen& s = seen_[&o];
+  // A frame drawn twice (checked against a whole repaint) counts once.
+  if ((s.last != frame_ && s.last + 1 != frame_) || s.k != k) {
+    s.k = k;
+    s.since = frame_;
+  }
+  s.last = frame_;
+  return frame_ - s.since >= kSteadyFrames;
+}
+
 void SceneDrawer::record(const Scene& scene, const CanvasView& view) {
+  const Engine* engine = Engine::instanceOrNull();
+  const std::uint64_t frame = engine ? engine->frameCount() : frame_ + 1;
+  frame_ = frame;
+  if (frame_ >= nextSweep_) {
+    std::erase_if(seen_, [this](const auto& entry) { return frame_ - entry.second.last > 2; });
+    nextSweep_ = frame_ + 256;
+  }
   if (Sprites::generation() != generation_) {
     sprites_.clear();
     generation_ = Sprites::generation();
@@ -152,7 +170,6 @@ void SceneDrawer::record(const Scene& scene, const CanvasView& view) {
   }
   view_ = view;
   backdrop_ = scene.backdrop();
-  const Engine* engine = Engine::instanceOrNull();
   const Component* focus = engine ? engine->focused() : nullptr;
   focused_ = focus ? &focus->object() : nullptr;
   // Room for a full-window picture and a table of cards at two sizes, whatever the window.
@@ -387,13 +404,14 @@ void SceneDrawer::drawImage(const Object& o, const Image& img, const Affine& p, 
   if (img.sprite() == 0)
     return fillQuad(-hx, hy, hx, -hy, p, hover ? lighten(mod, kHoverGlow) : mod);
 
-  // Painted at the size the object has at its own scale 1 (and at halvings below),
-  // so moving and scaling cards do not repaint; the larger axis decides, so a card
-  // turning about y keeps its picture.
+  // While its size changes, painted at the size the object has at its own scale 1
+  // (and at halvings below), so scaling cards do not repaint every frame; once the
+  // size holds, painted at that size, so it is copied and not resampled. The larger
+  // axis decides, so a card turning about y keeps its picture.
   float k = std::max(kx, ky);
   float own = std::fabs(o.localScale().x);
   if (own < 1e-6f) return;
-  float paintK = k / own * bucketScale(own);
+  float paintK = steadyAt(o, k) ? k : k / own * bucketScale(own);
   int maxW = 2 * view_.pixelWidth, maxH = 2 * view_.pixelHeight;
   int tw = std::clamp(static_cast<int>(std::lround(size.x * paintK)), 1, std::max(maxW, 64));
   int th = std::clamp(static_cast<int>(std::lround(size.y * paintK)), 1, std::max(maxH, 64));

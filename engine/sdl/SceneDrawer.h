@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
@@ -43,6 +45,11 @@ class SceneDrawer {
   std::vector<SDL_Rect> drawChanges(const Scene& scene, const CanvasView& view,
                                     const Background& background, bool whole);
 
+  // Whether drawChanges leaves out what later pictures paint over (on by default).
+  // Off, every picture is painted in full: a reference for checking that leaving
+  // them out changes no pixel.
+  void setSkipCovered(bool on) { skipCovered_ = on; }
+
   void clearCaches();
   const SpriteTextures& sprites() const { return sprites_; }
   // Whether sprites with a repeated middle keep only a sliver of it (on by default).
@@ -52,8 +59,15 @@ class SceneDrawer {
   // at when the object's own scale is `scale`: halvings below 1, quarter steps
   // above, so a scale animation reuses a few sizes instead of making one per frame.
   static float bucketScale(float scale);
+  // How many frames a picture's size must hold before it is painted at that exact
+  // size instead of a bucket's, which is resampled every frame it is drawn.
+  static constexpr unsigned kSteadyFrames = 2;
 
  private:
+  // Whether the object's pictures have been drawn at the pixel scale `k` for the
+  // last kSteadyFrames frames; notes the scale for this frame.
+  bool steadyAt(const Object& o, float k);
+
   // Records the scene's drawing into list_.
   void record(const Scene& scene, const CanvasView& view);
   // Children [from, to) only: a scroll view's content draws the rows that show.
@@ -94,6 +108,16 @@ class SceneDrawer {
   unsigned generation_ = ~0u;
   DrawList list_, previous_;  // this frame's drawing and the last one painted
   bool havePrevious_ = false;
+  // The pixel scale each picture was last drawn at, and since which frame. The keys
+  // are only compared, never followed: an object gone leaves an entry that ages out.
+  struct Seen {
+    float k = 0;
+    std::uint64_t since = 0, last = 0;
+  };
+  std::unordered_map<const Object*, Seen> seen_;
+  std::uint64_t frame_ = 0;      // the engine's frame, or a count of frames drawn without one
+  std::uint64_t nextSweep_ = 0;  // when entries not drawn of late are dropped
+  bool skipCovered_ = true;
 };
 
 }  // namespace engine

@@ -121,8 +121,8 @@ class SdlBackend final : public Backend {
   void dropTextures();
   // Shows the painted regions of the frame (all of it when `whole`).
   void present(const std::vector<SDL_Rect>& regions, bool whole);
-  // Paints the frame once more, whole, and says on standard error where it differs
-  // from the painting of its changed regions alone.
+  // Paints the frame once more, whole and with every picture in full, and says on
+  // standard error where it differs from the painting of its changed regions alone.
   void verifyRepaint(const Scene& scene, const CanvasView& view,
                      const SceneDrawer::Background& background,
                      const std::vector<SDL_Rect>& regions);
@@ -557,7 +557,10 @@ void SdlBackend::verifyRepaint(const Scene& scene, const CanvasView& view,
   std::vector<std::uint32_t> partial, full;
   if (!read(partial)) return;
   ++checkedFrames_;
+  // Every picture in full, none left out under another.
+  drawer_->setSkipCovered(false);
   drawer_->drawChanges(scene, view, background, true);
+  drawer_->setSkipCovered(true);
   if (!read(full)) return;
   long long differing = 0;
   int firstX = -1, firstY = -1;

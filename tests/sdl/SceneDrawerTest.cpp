@@ -162,6 +162,40 @@ TEST(SceneDrawer, SlicedPanelsDrawAsTheWholePicture) {
   }
 }
 
+// A picture whose size changes every frame is drawn from a few painted sizes; once
+// its size holds, it is painted at that size, once, and copied from then on.
+TEST(SceneDrawer, APictureHeldAtASizeIsPaintedAtThatSize) {
+  const SpriteId card = Sprites::define("test-steady-card", [](Painter& p) {
+    p.fillRoundedRect(0, 0, static_cast<float>(p.width()), static_cast<float>(p.height()), 6,
+                      {250, 250, 240, 255});
+  });
+  Drawn d;
+  Object* o = nullptr;
+  d.engine.registerScene(1, "Test", [&](Scene& s) {
+    o = box(s.root(), "Card", {200, 280}, {}, {255, 255, 255, 255});
+    o->getComponent<Image>()->setSprite(card);
+    o->setLocalScale(0.9f);
+  });
+  d.engine.loadScene(1);
+  SceneDrawer drawer(d.renderer, &d.fonts, SDL_PIXELFORMAT_ARGB8888);
+  auto frame = [&] {
+    d.engine.runFrame();
+    d.engine.flushLayout();
+    drawer.draw(*d.engine.activeScene(), CanvasView::fit(400, 640));
+    return drawer.sprites().paints();
+  };
+  const std::size_t first = frame();
+  EXPECT_EQ(frame(), first) << "not yet held";
+  EXPECT_EQ(frame(), first + 1) << "painted at its own size once held";
+  EXPECT_EQ(frame(), first + 1);
+  for (float scale : {0.85f, 0.8f, 0.75f, 0.7f}) {
+    o->setLocalScale(scale);
+    EXPECT_EQ(frame(), first + 1) << "while it shrinks, the painted size at scale 1 serves";
+  }
+  frame();
+  EXPECT_EQ(frame(), first + 2) << "held at 0.7";
+}
+
 TEST(SpriteTextures, RepeatedColumnsFindTheLongestRunWorthSlicing) {
   // Rows of one pixel each; a letter per column, equal letters are equal pixels.
   struct Case {
