@@ -6,6 +6,9 @@
 
 #include "engine/Engine.h"
 #include "engine/Object.h"
+#include "engine/ScrollView.h"
+#include "engine/TextEntry.h"
+#include "engine/Widgets.h"
 
 namespace menus {
 namespace {
@@ -18,6 +21,9 @@ using engine::Vec3;
 constexpr float kTallest = 700;
 // Where the columns stand: below the title, a margin inside the panel's edges.
 constexpr float kTitleRoom = 84;
+// What stands in a column keeps this far from the panel's sides, and the columns this
+// far apart.
+constexpr float kSideRoom = 40, kMiddleRoom = 30;
 // A cut between the columns needs this much room between the parts above and below:
 // a caption stays with what it captions.
 constexpr float kLeastGap = 6;
@@ -40,6 +46,33 @@ void Extent(const Object& o, float y, float& low, float& high) {
   }
 }
 
+// The horizontal extent of the pictures (buttons, fields, boxes) of an object and what
+// lies under it, in its parent's units. A label's box is often far wider than its text.
+void Span(const Object& o, float x, float& left, float& right) {
+  const float half = o.size().x / 2;
+  if (half > 0 && o.getComponent<engine::Image>() != nullptr) {
+    left = std::min(left, x - half);
+    right = std::max(right, x + half);
+  }
+  for (std::size_t i = 0; i < o.childCount(); ++i) {
+    const Object& c = *o.child(i);
+    Span(c, x + c.localPosition().x, left, right);
+  }
+}
+
+// Whether an object is a plain widget (a button, a field, a mark) or a group of
+// them: no picture on another picture, nothing scrolled.
+bool Plain(const Object& o) {
+  if (o.getComponent<engine::ScrollView>() != nullptr) return false;
+  const bool picture = o.getComponent<engine::Image>() != nullptr;
+  for (std::size_t i = 0; i < o.childCount(); ++i) {
+    const Object& c = *o.child(i);
+    if (picture && c.getComponent<engine::Image>() != nullptr) return false;
+    if (!Plain(c)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void LandscapeColumns::remember() {
@@ -50,7 +83,12 @@ void LandscapeColumns::remember() {
   size_ = panel.size();
   for (std::size_t i = 0; i < panel.childCount(); ++i) {
     Object* c = panel.child(i);
-    children_.push_back({c, c->localPosition(), c->size()});
+    Placed placed{c, c->localPosition(), c->size(), {}};
+    for (std::size_t k = 0; k < c->childCount(); ++k) {
+      Object* g = c->child(k);
+      placed.inner.push_back({g, g->localPosition(), g->size()});
+    }
+    children_.push_back(std::move(placed));
   }
 }
 
@@ -66,6 +104,10 @@ void LandscapeColumns::arrange() {
     for (const Placed& p : children_) {
       p.object->setLocalPosition(p.position);
       p.object->setSize(p.size);
+      for (const Inner& c : p.inner) {
+        c.object->setLocalPosition(c.position);
+        c.object->setSize(c.size);
+      }
     }
     return;
   }
@@ -118,18 +160,78 @@ void LandscapeColumns::arrange() {
     }
   }
 
-  // Each column hangs from the top of the room under the title.
-  const float top = kLandscapePanelHeight / 2 - kTitleRoom, columnX = kLandscapePanelWidth / 4;
-  auto place = [&](std::size_t from, std::size_t to, float x) {
+  // Each column hangs from the top of the room under the title, a quarter of the
+  // panel in from its side, as the scene put it within the column. A column of plain
+  // buttons and fields keeps inside its half of the panel: it moves in where it would
+  // reach past the half's sides, and where two such columns are wider than halves,
+  // they share the panel's width as they need it and, where even that is too little,
+  // their buttons and fields lose width and stand closer (their texts keep their
+  // size). A label's box wider than such a column is narrowed.
+  const float top = kLandscapePanelHeight / 2 - kTitleRoom;
+  const float inner = kLandscapePanelWidth / 2 - kSideRoom, half = inner - kMiddleRoom / 2;
+  constexpr float kUnbounded = std::numeric_limits<float>::max();
+  struct Column {
+    std::size_t from, to;
     float high = std::numeric_limits<float>::lowest();
-    for (std::size_t i = from; i < to; ++i) high = std::max(high, parts[i].high);
-    for (std::size_t i = from; i < to; ++i) {
-      const Placed& p = *parts[i].placed;
-      p.object->setLocalPosition({p.position.x + x, p.position.y - high + top, p.position.z});
-    }
+    float left = 0, right = 0;  // the pictures' extent, as the scene put them
+    bool plain = true;          // its pictures are buttons and fields alone
+    float centre = 0, squeeze = 1, room = kUnbounded;
   };
-  place(0, cut, -columnX);
-  place(cut, parts.size(), columnX);
+  Column halves[2] = {{0, cut}, {cut, parts.size()}};
+  for (int k = 0; k < 2; ++k) {
+    Column& c = halves[k];
+    float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
+    for (std::size_t i = c.from; i < c.to; ++i) {
+      const Object& o = *parts[i].placed->object;
+      c.high = std::max(c.high, parts[i].high);
+      Span(o, parts[i].placed->position.x, left, right);
+      if (!Plain(o)) c.plain = false;
+    }
+    if (left <= right) c.left = left, c.right = right;
+    c.centre = (k == 0 ? -1 : 1) * kLandscapePanelWidth / 4;
+  }
+  const float needL = halves[0].right - halves[0].left, needR = halves[1].right - halves[1].left;
+  if (needL <= half && needR <= half) {
+    for (int k = 0; k < 2; ++k) {
+      Column& c = halves[k];
+      if (!c.plain) continue;
+      const float lo = k == 0 ? -inner : kMiddleRoom / 2, hi = lo + half;
+      if (c.centre + c.left < lo) c.centre = lo - c.left;
+      if (c.centre + c.right > hi) c.centre = hi - c.right;
+      c.room = half;
+    }
+  } else if (halves[0].plain && halves[1].plain) {
+    // Side by side in the panel's width, the pair in the middle.
+    const float width = 2 * inner - kMiddleRoom;
+    const float squeeze = std::min(1.0f, width / (needL + needR));
+    float at = -((needL + needR) * squeeze + kMiddleRoom) / 2;
+    for (Column& c : halves) {
+      const float need = (c.right - c.left) * squeeze;
+      c.squeeze = squeeze;
+      c.centre = at + need / 2 - (c.left + c.right) / 2 * squeeze;
+      c.room = std::max(need, half);
+      at += need + kMiddleRoom;
+    }
+  }
+  for (const Column& c : halves) {
+    for (std::size_t i = c.from; i < c.to; ++i) {
+      const Placed& p = *parts[i].placed;
+      // Buttons and fields lose width; marks keep their shape.
+      const bool picture = p.object->getComponent<engine::Image>() != nullptr;
+      const bool narrows = p.object->getComponent<engine::Button>() != nullptr ||
+                           p.object->getComponent<engine::TextEntry>() != nullptr;
+      const float squeeze = narrows ? c.squeeze : 1;
+      p.object->setSize(picture             ? Vec2{p.size.x * squeeze, p.size.y}
+                        : p.size.x > c.room ? Vec2{c.room, p.size.y}
+                                            : p.size);
+      for (const Inner& in : p.inner) {
+        in.object->setSize({in.size.x * squeeze, in.size.y});
+        in.object->setLocalPosition({in.position.x * squeeze, in.position.y, in.position.z});
+      }
+      p.object->setLocalPosition(
+          {c.centre + p.position.x * c.squeeze, p.position.y - c.high + top, p.position.z});
+    }
+  }
 }
 
 }  // namespace menus

@@ -29,10 +29,16 @@ class LandscapeColumns : public engine::Component {
   void leaveOut(const engine::Object* child) { leftOut_.push_back(child); }
 
  private:
+  struct Inner {
+    engine::Object* object;
+    engine::Vec3 position;
+    engine::Vec2 size;
+  };
   struct Placed {
     engine::Object* object;
     engine::Vec3 position;
     engine::Vec2 size;
+    std::vector<Inner> inner;  // its children, which narrow with it
   };
   void remember();
 

@@ -122,6 +122,47 @@ TEST_F(LauncherLook, LandscapeScreensUseTheWindowsWidth) {
   }
 }
 
+// On a window wider than tall, the buttons and fields of the screens in two columns
+// stand inside their panel, clear of its sides and of one another, at their height.
+TEST_F(LauncherLook, LandscapeColumnsKeepTheirButtonsInsideThePanel) {
+  OpenWithRecords();
+  for (WindowSize size : {WindowSize{1280, 600}, WindowSize{1920, 1080}}) {
+    Resize(size);
+    e2e::SoftWindow window(size.w, size.h);
+    const float unit = window.view().scale;
+    for (const char* screen : {"Main Screen", "Settings Screen"}) {
+      launcher().DisplayScreen(screen);
+      Frames(2);
+      engine_->flushLayout();
+      const engine::Object& panel =
+          *obj(std::string(screen) == "Main Screen" ? "MainScreenObject" : "SettingsScreenObject");
+      SCOPED_TRACE(SizeName(size) + ", " + screen);
+      e2e::PixelRect inside = e2e::pixelRect(panel, window.view());
+      inside.left += 24 * unit;
+      inside.right -= 24 * unit;
+      std::vector<std::pair<std::string, e2e::PixelRect>> pictures;
+      for (std::size_t i = 0; i < panel.childCount(); ++i) {
+        const engine::Object& o = *panel.child(i);
+        if (!o.activeSelf() || o.name() == "PanelFace" || o.name() == "DimLayer" ||
+            o.getComponent<engine::Image>() == nullptr)
+          continue;
+        pictures.push_back({o.name(), e2e::pixelRect(o, window.view())});
+        EXPECT_TRUE(inside.holds(pictures.back().second)) << o.name() << " reaches the side";
+        EXPECT_GE(o.size().y, 60) << o.name();
+      }
+      EXPECT_GE(pictures.size(), 5u);
+      for (std::size_t i = 0; i < pictures.size(); ++i)
+        for (std::size_t j = i + 1; j < pictures.size(); ++j) {
+          const e2e::PixelRect& a = pictures[i].second;
+          const e2e::PixelRect& b = pictures[j].second;
+          const bool apart = a.right <= b.left + 1 || b.right <= a.left + 1 ||
+                             a.bottom <= b.top + 1 || b.bottom <= a.top + 1;
+          EXPECT_TRUE(apart) << pictures[i].first << " and " << pictures[j].first << " meet";
+        }
+    }
+  }
+}
+
 // The last wins of the score board's rows and of the detail's stay inside their cells,
 // and the cells inside their rows, at every size.
 TEST_F(LauncherLook, DatesStayInsideTheirCells) {
