@@ -181,6 +181,32 @@ void BM_FrameOfTableDuringSwap(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfTableDuringSwap)->Unit(benchmark::kMillisecond);
 
+// A full frame of the real table scene while the cards are stacked and dealt, from
+// Start Game until the table waits for the first draw, drawn as the window draws it
+// (only what changed): the same frames measure_deal.sh times in a real window, here
+// on the headless clock, so two builds compare without the window's timing.
+// frames_each is how many frames a deal takes.
+void BM_FrameOfTableDuringDeal(benchmark::State& state) {
+  if (!ready(state)) return;
+  bench::TableDriver game(/*place=*/false);
+  Backend& backend = *table().backend;
+  bench::TimeBusyFrames(
+      state, game,
+      [&] {
+        // Until the first card of the hand is drawn: the turns' own pauses between
+        // players come back to Step07 too.
+        const TableProbe t = game.state();
+        const std::string step = t.step();
+        return step >= "Step03" && step < "Step08" && t.lastDrawn() <= 20;
+      },
+      [&] {
+        game.frame();
+        backend.render(*game.engine().activeScene());
+      },
+      "deals");
+}
+BENCHMARK(BM_FrameOfTableDuringDeal)->Unit(benchmark::kMillisecond);
+
 // Painting card face state.range(0) of the deck `deckId` at the size of a full-size card
 // in the 540 x 864 window.
 void PaintFaces(benchmark::State& state, const std::string& deckId) {
