@@ -144,6 +144,8 @@ class SdlBackend final : public Backend {
   std::atomic<bool> woken_{false};
   double interval_ = 1.0 / 60;
   [[maybe_unused]] std::size_t paintsAtTrim_ = 0;  // sprite paints at the last heap trim
+  // A wait at least this long (in seconds) is long enough to trim the heap before.
+  static constexpr double kTrimBeforeWait = 0.1;
   int outW_ = 0, outH_ = 0;
   bool haveFrame_ = false;
   // The next frame is painted whole: the window's contents are not known to be the
@@ -454,15 +456,17 @@ void SdlBackend::waitForEvents(double seconds) {
   if (woken_.exchange(false) || !pending_.empty()) return;
   SDL_Event e;
   int got;
-  if (seconds < 0) {
 #if defined(__GLIBC__)
-    // Painting sprites frees large scratch buffers that the allocator keeps; before a
-    // wait with nothing moving, hand them back (megabytes once a screen is painted).
-    if (drawer_ && drawer_->sprites().paints() != paintsAtTrim_) {
-      paintsAtTrim_ = drawer_->sprites().paints();
-      malloc_trim(0);
-    }
+  // Painting sprites frees large scratch buffers that the allocator keeps; before a
+  // wait with nothing moving (or only a caret blinking), hand them back: megabytes
+  // once a screen is painted.
+  if ((seconds < 0 || seconds >= kTrimBeforeWait) && drawer_ &&
+      drawer_->sprites().paints() != paintsAtTrim_) {
+    paintsAtTrim_ = drawer_->sprites().paints();
+    malloc_trim(0);
+  }
 #endif
+  if (seconds < 0) {
     got = SDL_WaitEvent(&e);
   } else {
     // Rounded up: waking a little early would only wait again with nothing done.
