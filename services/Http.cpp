@@ -21,10 +21,6 @@
 
 namespace services {
 
-namespace detail {
-void signalActivity();  // Pump.cpp: wakes the frame loop and waitForWork
-}
-
 namespace {
 
 const HttpLimits& limits() { return detail::httpLimits(); }
@@ -196,18 +192,14 @@ class Client : public detail::HttpClient {
       release(*it->second);
       transfers_.erase(it);
     }
-    for (auto& l : later_)
-      if (l.first && l.first->id == id) l.first.reset();
+    later_.cancel(id);
   }
 
   std::size_t outstanding() const override { return transfers_.size() + later_.size(); }
 
   void pump() override {
     // Failures known before any transfer started still reach their callers a frame on.
-    auto later = std::move(later_);
-    later_.clear();
-    for (auto& [t, result] : later)
-      if (t && t->done) t->done(std::move(result));
+    later_.deliver();
     const CurlApi* api = curlApi();
     if (!api || !multi_ || transfers_.empty()) return;
     int running = 0;
@@ -393,14 +385,13 @@ class Client : public detail::HttpClient {
   }
 
   void finishLater(std::unique_ptr<Transfer> t, Result<HttpResponse> result) {
-    later_.emplace_back(std::move(t), std::move(result));
-    detail::signalActivity();
+    later_.add(std::move(t), std::move(result));
   }
 
   CURLM* multi_ = nullptr;
   std::uint64_t lastId_ = 0;
   std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers_;
-  std::vector<std::pair<std::unique_ptr<Transfer>, Result<HttpResponse>>> later_;
+  detail::Finished<Transfer> later_;
   Watcher watcher_;
   bool watching_ = false;
 };

@@ -4,7 +4,10 @@
 // the public functions.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "services/Http.h"
 
@@ -19,6 +22,38 @@ class HttpClient {
   // Runs the callbacks of the requests that ended.
   virtual void pump() = 0;
   virtual double secondsUntilDue() const = 0;
+};
+
+void signalActivity();  // Pump.cpp: wakes the frame loop and waitForWork
+
+// Requests that ended outside a frame's pump (refused before a transfer started, or
+// answered between frames): their callbacks run at the next pump, so that a caller
+// never hears back from inside its own send. `Transfer` has `id` and `done`.
+template <class Transfer>
+class Finished {
+ public:
+  void add(std::unique_ptr<Transfer> t, Result<HttpResponse> result) {
+    list_.emplace_back(std::move(t), std::move(result));
+    signalActivity();
+  }
+  // The request's callback is not run.
+  void cancel(std::uint64_t id) {
+    for (auto& l : list_)
+      if (l.first && l.first->id == id) l.first.reset();
+  }
+  std::size_t size() const { return list_.size(); }
+  bool empty() const { return list_.empty(); }
+  void clear() { list_.clear(); }
+  // Runs the callbacks; those the callbacks add wait for the next time.
+  void deliver() {
+    auto list = std::move(list_);
+    list_.clear();
+    for (auto& [t, result] : list)
+      if (t && t->done) t->done(std::move(result));
+  }
+
+ private:
+  std::vector<std::pair<std::unique_ptr<Transfer>, Result<HttpResponse>>> list_;
 };
 
 // The client of this build, made on the first request.

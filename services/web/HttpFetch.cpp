@@ -27,10 +27,6 @@
 
 namespace services {
 
-namespace detail {
-void signalActivity();  // Pump.cpp: wakes the frame loop
-}
-
 namespace {
 
 // The address the reply came from after the browser's redirects ("" when unknown),
@@ -125,18 +121,12 @@ class Client : public detail::HttpClient {
       stop(*it->second);
       transfers_.erase(it);
     }
-    for (auto& l : ready_)
-      if (l.first && l.first->id == id) l.first.reset();
+    ready_.cancel(id);
   }
 
   std::size_t outstanding() const override { return transfers_.size() + ready_.size(); }
 
-  void pump() override {
-    auto ready = std::move(ready_);
-    ready_.clear();
-    for (auto& [t, result] : ready)
-      if (t && t->done) t->done(std::move(result));
-  }
+  void pump() override { ready_.deliver(); }
 
   double secondsUntilDue() const override {
     // A reply in flight wakes the frame loop when it comes; nothing to look at before.
@@ -272,13 +262,12 @@ class Client : public detail::HttpClient {
   }
 
   void finishLater(std::unique_ptr<Transfer> t, Result<HttpResponse> result) {
-    ready_.emplace_back(std::move(t), std::move(result));
-    detail::signalActivity();
+    ready_.add(std::move(t), std::move(result));
   }
 
   std::uint64_t lastId_ = 0;
   std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers_;
-  std::vector<std::pair<std::unique_ptr<Transfer>, Result<HttpResponse>>> ready_;
+  detail::Finished<Transfer> ready_;
 };
 
 }  // namespace
